@@ -1,5 +1,6 @@
 #include "core/AtomicFile.h"
 
+#include "core/RaceHook.h"
 #include "core/RegularFile.h"
 
 #include <cctype>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <climits>
+#include <atomic>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -17,6 +19,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,12 +42,34 @@ std::string nameOf(const std::string& path) {
 // A temporary file's name: hidden, marked as this program's, and of one
 // length whatever the target's name, so a target whose name is as long as
 // the file system allows still gets one. The target is told by a hash of
-// its name, the file itself by the six letters or digits mkstemps puts in
-// place of the X's.
+// its name, the file itself by six random letters or digits.
 constexpr std::string_view TempMark = ".quorvane-write-";
 constexpr std::string_view TempEnd = ".tmp";
 constexpr size_t TempHashLength = 8;
 constexpr size_t TempUniqueLength = 6;
+// Names tried for one temporary file before the write gives up.
+constexpr int TempAttempts = 100;
+
+// Six random letters or digits: one write's temporary told from another's.
+std::string uniqueLetters() {
+    static constexpr std::string_view Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char random[TempUniqueLength] = {};
+    size_t got = 0;
+    while (got < sizeof random) {
+        const ssize_t n = ::getrandom(random + got, sizeof random - got, 0);
+        if (n > 0) got += static_cast<size_t>(n);
+        else if (errno != EINTR) break;
+    }
+    // Without the system's random bytes the clock and a counter still make
+    // a name unlikely to clash; a clash is only tried again.
+    static std::atomic<unsigned> counter{0};
+    const unsigned long long mix = static_cast<unsigned long long>(::getpid()) * 2654435761ull ^
+                                   static_cast<unsigned long long>(::clock()) ^ (counter.fetch_add(1) * 40503ull);
+    std::string unique(TempUniqueLength, 'x');
+    for (size_t i = 0; i < TempUniqueLength; ++i)
+        unique[i] = Letters[(random[i] ^ (mix >> (8 * i))) % Letters.size()];
+    return unique;
+}
 
 std::string hashOf(std::string_view name) {
     // FNV-1a: stable between runs and machines, so a later run finds what
@@ -94,9 +119,11 @@ void removeStaleTemporaries(const std::string& path) {
         const int fd = ::open(left.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat info {};
+        // Removed only under its lock and while the name is still the file
+        // locked: a write that renamed it over its target meanwhile keeps it.
         if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
             ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(left.c_str());
+            RemoveIfNamesOpenFile(left, fd);
         ::close(fd);
     }
     ::closedir(dir);
@@ -172,6 +199,8 @@ std::string SaveFailureText(std::string_view path, std::string_view reason, std:
 
 std::string FileWriteReason(FileWriteResult result, int systemError) {
     if (result == FileWriteResult::NotAFile) return "Not a regular file (a pipe, a device or a socket)";
+    if (result == FileWriteResult::TemporaryTaken)
+        return "Another program kept removing or replacing the temporary file of the write in its folder";
     if (systemError != 0) return std::strerror(systemError);
     return "Unknown error";
 }
@@ -198,6 +227,28 @@ bool ResolveWriteTarget(const std::string& path, std::string& target, int* syste
     }
     if (systemError) *systemError = ELOOP;
     return false;
+}
+
+int CreateNewFile(const std::string& path, unsigned mode, int& systemError) {
+    systemError = 0;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                          static_cast<mode_t>(mode));
+    if (fd < 0) {
+        systemError = errno;
+        return -1;
+    }
+    AtRaceMoment(RaceMoment::NameClaimed, path);
+    return fd;
+}
+
+bool NamesOpenFile(const std::string& path, int fd) {
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+void RemoveIfNamesOpenFile(const std::string& path, int fd) {
+    if (NamesOpenFile(path, fd)) ::unlink(path.c_str());
 }
 
 AtomicFileWriter::AtomicFileWriter(std::string path, bool syncToDisk) : path_(std::move(path)), sync_(syncToDisk) {}
@@ -229,28 +280,36 @@ FileWriteResult AtomicFileWriter::open() {
     }
     if (checked != FileWriteResult::Ok) return fail(error);
     if (existed_ && ::access(target_.c_str(), W_OK) != 0) return fail(errno);
-    mode_ = target.st_mode & 07777;
+    // A file that is replaced keeps its mode; a new one gets what the
+    // system gives a new file (the umask, the folder's default ACL). The
+    // process's umask is never changed: other threads make files meanwhile.
+    mode_ = existed_ ? target.st_mode & 07777 : 0666;
 
     if (firstWriteOf(target_)) removeStaleTemporaries(target_);
-    const std::string temp =
-        folderPrefix(target_) + WriteTemporaryName(nameOf(target_), std::string(TempUniqueLength, 'X'));
-    // Another run's clean-up may take a file in the moment between its
-    // making and its lock; a file no longer in the folder is made again.
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        std::vector<char> name(temp.begin(), temp.end());
-        name.push_back('\0');
-        fd_ = ::mkstemps(name.data(), static_cast<int>(TempEnd.size()));
-        if (fd_ < 0) return fail(errno);
-        temp_.assign(name.data());
-        // Marks the temporary file as a running write's until it is renamed.
-        ::flock(fd_, LOCK_EX | LOCK_NB);
-        struct stat made {};
-        if (::fstat(fd_, &made) != 0 || made.st_nlink > 0) return FileWriteResult::Ok;
-        ::close(fd_);
-        fd_ = -1;
-        temp_.clear();
+    const std::string prefix = folderPrefix(target_);
+    const std::string name = nameOf(target_);
+    for (int attempt = 0; attempt < TempAttempts; ++attempt) {
+        const std::string temp = prefix + WriteTemporaryName(name, uniqueLetters());
+        const int fd = CreateNewFile(temp, mode_, error);
+        if (fd < 0) {
+            if (error == EEXIST) continue;
+            return fail(error);
+        }
+        // The lock marks the file as a running write's until it is renamed.
+        // Another run's clean-up may have opened it in the moment between
+        // its making and this lock: a lock it holds, or a name it already
+        // removed, means the file is going, and a new one is made. The
+        // clean-up removes the one given up.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && NamesOpenFile(temp, fd)) {
+            fd_ = fd;
+            temp_ = temp;
+            return FileWriteResult::Ok;
+        }
+        ::close(fd);
     }
-    return fail(EEXIST);
+    cancel();
+    result_ = FileWriteResult::TemporaryTaken;
+    return result_;
 }
 
 bool AtomicFileWriter::write(std::string_view bytes) {
@@ -264,16 +323,19 @@ bool AtomicFileWriter::write(std::string_view bytes) {
 
 FileWriteResult AtomicFileWriter::commit() {
     if (fd_ < 0) return result_ == FileWriteResult::Ok ? fail(EBADF) : result_;
-    // The new file takes the permissions an existing file had, otherwise
-    // those a newly created file gets.
-    mode_t mode = static_cast<mode_t>(mode_);
-    if (!existed_) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd_, mode);
+    // A replaced file's mode whole, also the bits the umask took from the
+    // temporary file.
+    if (existed_) ::fchmod(fd_, static_cast<mode_t>(mode_));
     if (sync_ && ::fsync(fd_) != 0) return fail(errno);
+    AtRaceMoment(RaceMoment::BeforeRename, temp_);
+    // What takes the target's name is the file written, never a link or a
+    // file another program put under the temporary name.
+    if (!NamesOpenFile(temp_, fd_)) {
+        temp_.clear();
+        cancel();
+        result_ = FileWriteResult::TemporaryTaken;
+        return result_;
+    }
     // Renamed while still open, so the lock covers the file until it has its
     // final name.
     if (std::rename(temp_.c_str(), target_.c_str()) != 0) return fail(errno);
@@ -290,13 +352,11 @@ FileWriteResult AtomicFileWriter::commit() {
 }
 
 void AtomicFileWriter::cancel() {
+    if (fd_ >= 0 && !temp_.empty()) RemoveIfNamesOpenFile(temp_, fd_);
+    temp_.clear();
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
-    }
-    if (!temp_.empty()) {
-        ::unlink(temp_.c_str());
-        temp_.clear();
     }
 }
 
@@ -324,13 +384,20 @@ int OpenForAppending(const std::string& path, FileWriteResult& result, int& syst
     struct stat info {};
     bool exists = false;
     int error = 0;
-    const FileWriteResult checked = checkWriteTarget(path, target, info, exists, error);
-    if (checked != FileWriteResult::Ok) return failed(checked, error);
-    // Without waiting: a pipe put in the file's place since the check above
-    // fails at once (nobody reads it) or is caught below.
-    const int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    int fd = -1;
+    // The file the links led to is opened without following a link: one
+    // put in its place since they were followed is followed again, checked
+    // like the first, and never written through unchecked.
+    for (int hop = 0; fd < 0; ++hop) {
+        const FileWriteResult checked = checkWriteTarget(path, target, info, exists, error);
+        if (checked != FileWriteResult::Ok) return failed(checked, error);
+        // Without waiting: a pipe put in the file's place since the check
+        // above fails at once (nobody reads it) or is caught below.
+        fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                    0666);
+        if (fd >= 0) break;
         error = errno;
+        if (error == ELOOP && hop < MaxLinkHops) continue;
         return error == ENXIO ? failed(FileWriteResult::NotAFile, 0) : failed(FileWriteResultOf(error), error);
     }
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

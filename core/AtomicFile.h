@@ -27,6 +27,9 @@ enum class FileWriteResult {
     AccessDenied,  // no permission for the folder or a write-protected target
     Failed,        // anything else: missing folder, a folder of that name, full disk, ...
     NotAFile,      // the target is a pipe, a device or a socket
+    // Another program kept removing, locking or replacing the temporary
+    // files of the write in the target's folder.
+    TemporaryTaken,
 };
 
 // The kind of failure the system's error number of a failed write is.
@@ -55,6 +58,21 @@ std::string SaveFailureText(std::string_view path, std::string_view reason,
 // they name (which need not exist yet). False, with the system's error,
 // when the links go round in a loop or cannot be read.
 bool ResolveWriteTarget(const std::string& path, std::string& target, int* systemError = nullptr);
+
+// Makes `path` as a new, empty file of our own, open for writing, only
+// where nothing of that name is: a link there, dangling or not, is a clash,
+// so nothing is ever written through one. `mode` is as open(2) takes it:
+// the umask and a folder's default ACL apply. The descriptor, or -1 with
+// the system's error in `systemError` (EEXIST for a clash).
+int CreateNewFile(const std::string& path, unsigned mode, int& systemError);
+
+// True while `path` names the very file open on `fd`: not a link, nor
+// another file put in its place since it was opened.
+bool NamesOpenFile(const std::string& path, int fd);
+
+// Removes `path` only while it names the file open on `fd`: a name another
+// program took over meanwhile is left to it.
+void RemoveIfNamesOpenFile(const std::string& path, int fd);
 
 // One file written whole in pieces (a large file is never held in memory at
 // once). open() checks the target and makes the temporary file, write()
@@ -107,7 +125,8 @@ FileWriteResult WriteFileAtomically(const std::string& path, std::string_view by
 // Opens `path` for appending, creating it when missing, through a symbolic
 // link to the file it names. A target that is not a regular file is refused
 // before it is opened, and the open itself cannot wait on a pipe that
-// appears in its place meanwhile. The descriptor, or -1 with `result` and
+// appears in its place meanwhile, nor follow a link put there since the
+// links were followed. The descriptor, or -1 with `result` and
 // `systemError` saying why.
 int OpenForAppending(const std::string& path, FileWriteResult& result, int& systemError);
 

@@ -1,23 +1,30 @@
 // Writing a file whole: what a later write of a target does with the
 // temporary files an earlier, killed write of it left behind, how it writes
-// through symbolic links and refuses what is no plain file, and the
-// system's reason it gives on failure.
+// through symbolic links and refuses what is no plain file, the system's
+// reason it gives on failure, and what it does when another program takes
+// or changes its temporary file, or makes files while it saves.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/AtomicFile.h"
+#include "core/RaceHook.h"
 #include "tests/support/core/FcsTestWriter.h"
 #include "tests/support/core/SpecialFiles.h"
 
@@ -309,6 +316,268 @@ TEST(AtomicWriteTest, AWriteGivenUpLeavesTheOldFileAndNoTemporary) {
     ::closedir(dir);
     EXPECT_EQ(entries, 1);
 }
+
+// ---- another program at the temporary file ----
+
+std::string readAll(const std::string& path) {
+    std::string bytes;
+    ReadWholeFile(path, bytes);
+    return bytes;
+}
+
+// The temporary files in `folder` (hidden, of this program's pattern).
+std::vector<std::string> temporariesIn(const std::string& folder) {
+    std::vector<std::string> found;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return found;
+    while (const dirent* entry = ::readdir(dir))
+        if (std::string(entry->d_name).rfind(".quorvane-write-", 0) == 0) found.push_back(entry->d_name);
+    ::closedir(dir);
+    return found;
+}
+
+// What the other program does to the temporary file.
+enum class Meddling {
+    SwapInALink,      // a link to a file outside the folder takes its name
+    SwapInAFile,      // a file of its own takes its name
+    Remove,           // it goes (another run's clean-up)
+    LockAsACleanUp,   // another run's clean-up locks it first, then removes it
+};
+
+struct TemporaryRace {
+    const char* name;
+    RaceMoment moment;
+    Meddling meddling;
+    bool everyTime;  // at every temporary file the write makes, not only the first
+    FileWriteResult result;
+};
+
+void PrintTo(const TemporaryRace& race, std::ostream* out) { *out << race.name; }
+
+// The hook's doings: one test at a time, in the test's own thread.
+struct Meddler {
+    TemporaryRace race{};
+    std::string outside;  // the file a swapped-in link names
+    int acted = 0;
+    int held = -1;        // the clean-up's descriptor on a locked temporary
+    std::string heldPath;
+};
+Meddler meddler;
+
+// The clean-up goes on: it removes the file it locked.
+void finishCleanUp() {
+    if (meddler.held < 0) return;
+    ::unlink(meddler.heldPath.c_str());
+    ::close(meddler.held);
+    meddler.held = -1;
+}
+
+void meddle(RaceMoment moment, const std::string& path) {
+    if (path.find(".quorvane-write-") == std::string::npos) return;
+    Meddler& m = meddler;
+    if (moment == RaceMoment::BeforeRename) finishCleanUp();
+    if (moment != m.race.moment || (m.acted > 0 && !m.race.everyTime)) return;
+    ++m.acted;
+    switch (m.race.meddling) {
+    case Meddling::SwapInALink:
+        ::unlink(path.c_str());
+        MakeLink(m.outside, path);
+        break;
+    case Meddling::SwapInAFile:
+        ::unlink(path.c_str());
+        WriteBytes(path, "another program's");
+        break;
+    case Meddling::Remove: ::unlink(path.c_str()); break;
+    case Meddling::LockAsACleanUp:
+        finishCleanUp();
+        m.held = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (m.held >= 0) ::flock(m.held, LOCK_EX | LOCK_NB);
+        m.heldPath = path;
+        break;
+    }
+}
+
+class RaceHookScope {
+public:
+    explicit RaceHookScope(RaceHook hook) { g_raceHook = hook; }
+    ~RaceHookScope() { g_raceHook = nullptr; }
+    RaceHookScope(const RaceHookScope&) = delete;
+    RaceHookScope& operator=(const RaceHookScope&) = delete;
+};
+
+class TemporaryRaceTest : public ::testing::TestWithParam<TemporaryRace> {};
+
+// Whatever another program does to the temporary file, nothing is written
+// through a link, no other file takes the target's name, and the write
+// either makes a new temporary file and succeeds or fails with the real
+// reason, the target then as it was.
+TEST_P(TemporaryRaceTest, NothingButTheBytesWrittenTakeTheTargetsName) {
+    TempFolder folder, outside;
+    const std::string target = folder.file("ws.quorvane");
+    WriteBytes(target, "old");
+    meddler = Meddler{};
+    meddler.race = GetParam();
+    meddler.outside = outside.file("theirs.txt");
+    WriteBytes(meddler.outside, "outside");
+    int error = 0;
+    FileWriteResult result{};
+    {
+        const RaceHookScope hook(meddle);
+        result = WriteFileAtomically(target, "new", false, &error);
+    }
+    EXPECT_EQ(result, GetParam().result) << FileWriteReason(result, error);
+    EXPECT_GE(meddler.acted, 1);
+    finishCleanUp();
+    EXPECT_EQ(readAll(meddler.outside), "outside");
+    EXPECT_FALSE(IsLink(target));
+    EXPECT_EQ(readAll(target), result == FileWriteResult::Ok ? "new" : "old");
+    if (result != FileWriteResult::Ok) {
+        // The real reason, not the last system call's.
+        EXPECT_NE(FileWriteReason(result, error), std::strerror(EEXIST));
+        EXPECT_NE(FileWriteReason(result, error).find("temporary file"), std::string::npos);
+    }
+    // Of the write's own temporary files none is left; what the other
+    // program put in their place is its own and stays.
+    for (const std::string& left : temporariesIn(folder.path())) {
+        const std::string path = folder.file(left);
+        EXPECT_TRUE(IsLink(path) || readAll(path) == "another program's") << left;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meddlings, TemporaryRaceTest,
+    ::testing::Values(
+        TemporaryRace{"LinkSwappedInAfterTheClaim", RaceMoment::NameClaimed, Meddling::SwapInALink, false,
+                      FileWriteResult::Ok},
+        TemporaryRace{"FileSwappedInAfterTheClaim", RaceMoment::NameClaimed, Meddling::SwapInAFile, false,
+                      FileWriteResult::Ok},
+        TemporaryRace{"RemovedAfterTheClaim", RaceMoment::NameClaimed, Meddling::Remove, false, FileWriteResult::Ok},
+        TemporaryRace{"LockedByACleanUpBeforeTheWritersLock", RaceMoment::NameClaimed, Meddling::LockAsACleanUp,
+                      false, FileWriteResult::Ok},
+        TemporaryRace{"RemovedAfterEveryClaim", RaceMoment::NameClaimed, Meddling::Remove, true,
+                      FileWriteResult::TemporaryTaken},
+        TemporaryRace{"LockedByACleanUpAtEveryClaim", RaceMoment::NameClaimed, Meddling::LockAsACleanUp, true,
+                      FileWriteResult::TemporaryTaken},
+        TemporaryRace{"LinkSwappedInBeforeTheRename", RaceMoment::BeforeRename, Meddling::SwapInALink, false,
+                      FileWriteResult::TemporaryTaken},
+        TemporaryRace{"FileSwappedInBeforeTheRename", RaceMoment::BeforeRename, Meddling::SwapInAFile, false,
+                      FileWriteResult::TemporaryTaken},
+        TemporaryRace{"RemovedBeforeTheRename", RaceMoment::BeforeRename, Meddling::Remove, false,
+                      FileWriteResult::TemporaryTaken}),
+    [](const ::testing::TestParamInfo<TemporaryRace>& info) { return std::string(info.param.name); });
+
+// Two copies of the program saving the same file, each new run cleaning up
+// what killed writes left: no save fails, and the file is always whole.
+TEST(AtomicWriteTest, TwoWritersAndCleanUpsRacingInOneFolderNeverFail) {
+    TempFolder folder;
+    const std::string target = folder.file("ws.quorvane");
+    constexpr int Writers = 3;
+    constexpr int Saves = 60;
+    std::vector<pid_t> writers;
+    for (int w = 0; w < Writers; ++w) {
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            // Every save a new run: its first write of the target cleans up.
+            int failed = 0;
+            for (int i = 0; i < Saves; ++i) {
+                const pid_t run = ::fork();
+                if (run == 0) {
+                    const std::string bytes(1000 + 100 * w, static_cast<char>('a' + w));
+                    ::_exit(WriteFileAtomically(target, bytes, false) == FileWriteResult::Ok ? 0 : 1);
+                }
+                int status = 0;
+                if (run < 0 || ::waitpid(run, &status, 0) != run || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                    ++failed;
+            }
+            ::_exit(failed > 100 ? 100 : failed);
+        }
+        writers.push_back(writer);
+    }
+    for (const pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "failed saves";
+    }
+    const std::string bytes = readAll(target);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes, std::string(bytes.size(), bytes.front()));
+    EXPECT_EQ(bytes.size(), 1000u + 100u * static_cast<unsigned>(bytes.front() - 'a'));
+    EXPECT_TRUE(temporariesIn(folder.path()).empty());
+}
+
+// The mode a save gives: a new file what the system gives any new file
+// under the umask, a replaced file its own mode whole.
+struct SavedMode {
+    const char* name;
+    mode_t umask;
+    int existing;  // the target's mode before the save, -1 for no target
+    mode_t saved;
+};
+
+void PrintTo(const SavedMode& mode, std::ostream* out) { *out << mode.name; }
+
+class SavedModeTest : public ::testing::TestWithParam<SavedMode> {};
+
+mode_t modeOf(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// Files another thread makes while saves run keep the umask: a save never
+// changes the process's umask, not even for a moment.
+TEST_P(SavedModeTest, SavesGiveTheModeAndOtherThreadsFilesKeepTheUmask) {
+    const SavedMode& t = GetParam();
+    TempFolder folder;
+    const mode_t before = ::umask(t.umask);
+    const std::string target = folder.file("saved.txt");
+    if (t.existing >= 0) {
+        WriteBytes(target, "old");
+        ASSERT_EQ(::chmod(target.c_str(), static_cast<mode_t>(t.existing)), 0);
+    }
+    std::atomic<bool> saving{true};
+    int wrongModes = 0, made = 0;
+    std::thread maker([&] {
+        const std::string path = folder.file("made by another thread");
+        while (saving.load()) {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0) continue;
+            struct stat info {};
+            if (::fstat(fd, &info) == 0 && (info.st_mode & 0777) != (0666 & ~t.umask)) ++wrongModes;
+            ++made;
+            ::close(fd);
+            ::unlink(path.c_str());
+        }
+    });
+    FileWriteResult result = FileWriteResult::Ok;
+    // Many saves of new files, where the old way changed the umask at
+    // every one; a replaced file needs only a few to show its mode.
+    const int saves = t.existing < 0 ? 3000 : 200;
+    for (int i = 0; i < saves && result == FileWriteResult::Ok; ++i) {
+        if (t.existing < 0) ::unlink(target.c_str());
+        result = WriteFileAtomically(target, "new", false);
+    }
+    saving = false;
+    maker.join();
+    ::umask(before);
+    ASSERT_EQ(result, FileWriteResult::Ok);
+    EXPECT_GT(made, 0);
+    EXPECT_EQ(wrongModes, 0) << "of " << made;
+    EXPECT_EQ(modeOf(target), t.saved);
+    EXPECT_EQ(readAll(target), "new");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SavedModeTest,
+    ::testing::Values(SavedMode{"NewFileUnderTheUsualUmask", 022, -1, 0644},
+                      SavedMode{"NewFileUnderAPrivateUmask", 077, -1, 0600},
+                      SavedMode{"NewFileUnderAGroupUmask", 002, -1, 0664},
+                      SavedMode{"PrivateFileStaysPrivate", 022, 0600, 0600},
+                      SavedMode{"GroupFileStaysAsItWas", 077, 0640, 0640},
+                      SavedMode{"FileWritableByAllStaysSo", 022, 0666, 0666},
+                      SavedMode{"ExecutableStaysExecutable", 022, 0750, 0750}),
+    [](const ::testing::TestParamInfo<SavedMode>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qv::test
