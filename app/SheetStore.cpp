@@ -37,6 +37,7 @@
 #include "app/model/WritingDate.h"
 #include "core/AtomicFile.h"
 #include "core/FileTableOps.h"
+#include "core/RegularFile.h"
 #include "core/SharedState.h"
 #include "core/picture/PictureText.h"
 
@@ -149,26 +150,54 @@ void showLoadError() {
 }
 
 // What a name beside the package holds, seen without following a link.
-enum class PackedName { Free, RegularFile, Taken };
+enum class PackedName { Free, RegularFile, Taken, TooLong };
 
 PackedName packedNameState(const std::string& path) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT ? PackedName::Free : PackedName::Taken;
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return PackedName::Free;
+        return errno == ENAMETOOLONG ? PackedName::TooLong : PackedName::Taken;
+    }
     return S_ISREG(info.st_mode) ? PackedName::RegularFile : PackedName::Taken;
 }
 
-// Takes `path` for a new file as an empty file of our own, made only where
-// nothing of that name is: a link (dangling or not) fails as a clash, so
-// nothing is ever written through one, also when one appears meanwhile.
-// False with `error` the system's error (EEXIST for a clash).
-bool claimFreeName(const std::string& path, int& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = errno;
-        return false;
+// True when the plain file `path` names (itself, never a link's file)
+// holds exactly `data`.
+bool holdsBytes(const std::string& path, std::string_view data) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<size_t>(info.st_size) == data.size();
+    if (same) {
+        std::string bytes(data.size(), '\0');
+        same = ReadFromFile(fd, bytes.data(), bytes.size()) == static_cast<long long>(bytes.size()) && bytes == data;
     }
+    // Still under its name: what is read is what the name is used for.
+    same = same && NamesOpenFile(path, fd);
     ::close(fd);
-    return true;
+    return same;
+}
+
+// How writing a packed file under a free name ended.
+enum class PackedWrite { Written, NameTaken, Failed };
+
+// Writes `data` as a new file under the free name `path`, through the
+// descriptor that made it: a link or a file put in its place meanwhile
+// gets nothing, and the name then counts as taken. On a failure `error`
+// holds the system's error.
+PackedWrite writeUnderFreeName(const std::string& path, std::string_view data, int& error) {
+    const int fd = CreateNewFile(path, 0666, error);
+    if (fd < 0) return error == EEXIST ? PackedWrite::NameTaken : PackedWrite::Failed;
+    PackedWrite result = PackedWrite::Written;
+    if (!WriteAllTo(fd, data) || ::fsync(fd) != 0) {
+        error = errno;
+        result = PackedWrite::Failed;
+    } else if (!NamesOpenFile(path, fd)) {
+        result = PackedWrite::NameTaken;
+    }
+    if (result == PackedWrite::Failed) RemoveIfNamesOpenFile(path, fd);
+    ::close(fd);
+    return result;
 }
 
 // Takes one file out of the package into the sheet's folder and returns its
@@ -180,28 +209,18 @@ bool claimFreeName(const std::string& path, int& error) {
 std::string extractPackedFile(const std::string& folder, const std::string& name, std::string_view data) {
     for (int k = 1; k <= 1000; ++k) {
         const std::string target = folder + PackageCopyName(name, k);
-        switch (packedNameState(target)) {
-        case PackedName::RegularFile: {
-            std::string existing;
-            if (ReadWholeFile(target, existing) && existing == data) return target;
-            continue;
-        }
-        case PackedName::Taken: continue;
-        case PackedName::Free: break;
-        }
-        int error = 0;
-        if (!claimFreeName(target, error)) {
-            if (error == EEXIST) continue;  // taken since it was looked at
-            showSaveError(pathText(target), FileWriteReason(FileWriteResultOf(error), error));
-            return {};
-        }
-        const FileWriteResult written = WriteFileAtomically(target, data, true, &error);
-        if (written != FileWriteResult::Ok) {
-            ::unlink(target.c_str());
-            showSaveError(pathText(target), FileWriteReason(written, error));
-            return {};
-        }
-        return target;
+        const PackedName state = packedNameState(target);
+        if (state == PackedName::RegularFile && holdsBytes(target, data)) return target;
+        if (state == PackedName::RegularFile || state == PackedName::Taken) continue;
+        // A name too long for the file system (a long name given a number)
+        // is said to be so: no later number makes it shorter.
+        int error = ENAMETOOLONG;
+        const PackedWrite written =
+            state == PackedName::Free ? writeUnderFreeName(target, data, error) : PackedWrite::Failed;
+        if (written == PackedWrite::Written) return target;
+        if (written == PackedWrite::NameTaken) continue;  // taken since it was looked at
+        showSaveError(pathText(target), FileWriteReason(FileWriteResultOf(error), error));
+        return {};
     }
     showSaveError(pathText(folder + name), "Every free name beside it is taken");
     return {};

@@ -16,7 +16,14 @@
 //   user's own of that pattern, never a user's file of a similar name;
 // - a target that exists and is not a regular file (a pipe, a device, a
 //   socket, a folder) is refused before anything is opened, so a save never
-//   waits on a pipe nobody reads nor writes into a device.
+//   waits on a pipe nobody reads nor writes into a device;
+// - the temporary file is made new where nothing of its name is, written
+//   through the descriptor that made it, and takes the target's name only
+//   while its name is still that file: a link or a file another program
+//   puts in its place is never written through nor renamed;
+// - a new file gets the mode the system gives any new file (the umask, a
+//   folder's default ACL), a replaced file keeps its mode; the process's
+//   umask is never changed.
 #include <string>
 #include <string_view>
 

@@ -1,6 +1,8 @@
 // Every way the program saves a file, through the one safe write: a save
 // over a symbolic link changes the file the link names and keeps the link,
-// and what a killed save of the same file left beside it is cleared away.
+// what a killed save of the same file left beside it is cleared away, and a
+// link another program puts in place of the save's temporary file is never
+// written through.
 #include <gtest/gtest.h>
 
 #include <QMdiArea>
@@ -11,6 +13,7 @@
 #include <ostream>
 
 #include "core/AtomicFile.h"
+#include "core/RaceHook.h"
 #include "plots/dotplot/model/DotPlotState.h"
 #include "plots/histogram/model/HistogramState.h"
 #include "plots/histogram/model/OverlayState.h"
@@ -152,6 +155,47 @@ TEST_P(SaveRouteTest, WritesThroughALinkAndClearsWhatAKilledSaveLeft) {
         temporaries.removeAll(q(leftover).section('/', -1));
         EXPECT_EQ(temporaries, QStringList());
     }
+}
+
+// A link to a file outside the folder, put in place of the save's temporary
+// file the moment after the save made it.
+struct TemporarySwap {
+    std::string outside;  // what the link names
+    int swapped = 0;
+};
+TemporarySwap temporarySwap;
+
+void swapInALinkForTheTemporary(RaceMoment moment, const std::string& path) {
+    if (moment != RaceMoment::NameClaimed || path.find("quorvane-write") == std::string::npos ||
+        temporarySwap.swapped > 0)
+        return;
+    ++temporarySwap.swapped;
+    ::unlink(path.c_str());
+    MakeLink(temporarySwap.outside, path);
+}
+
+TEST_P(SaveRouteTest, WritesNothingThroughALinkSwappedInForItsTemporaryFile) {
+    const SaveRoute& route = GetParam();
+    buildWorkspace();
+    main->workspace()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(windowAt(1)->parentWidget()));
+    const std::string target = targetDir.file(route.fileName);
+    WriteBytes(target, "old");
+    const std::string link = route.linkPath(*this);
+    QFile::remove(q(link));
+    MakeLink(target, link);
+    TempFolder outside;
+    temporarySwap = {outside.file("theirs"), 0};
+    WriteBytes(temporarySwap.outside, "another user's");
+
+    g_raceHook = swapInALinkForTheTemporary;
+    route.save(*this, q(link));
+    g_raceHook = nullptr;
+
+    // An appended file has no temporary file to swap.
+    EXPECT_EQ(temporarySwap.swapped, route.appends ? 0 : 1);
+    EXPECT_EQ(readAll(temporarySwap.outside), "another user's");
+    EXPECT_EQ(readAll(target).rfind(route.newStart, 0), 0u);
+    EXPECT_TRUE(IsLink(link));
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, SaveRouteTest, ::testing::ValuesIn(Routes),

@@ -23,6 +23,7 @@
 #include "app/model/SheetReader.h"
 #include "app/model/SheetWriter.h"
 #include "core/AtomicFile.h"
+#include "core/RaceHook.h"
 #include "plots/histogram/Histogram.h"
 #include "tests/app/SheetStoreFixture.h"
 #include "tests/support/QtPrinters.h"
@@ -214,16 +215,32 @@ TEST_F(SheetStoreTest, PackageCarriesItsFilesToAnotherFolder) {
     EXPECT_EQ(g.FileTable[2].fullPath(), elsewhere.file("tube (2).fcs"));
 }
 
+// Another user of a shared folder puts a link in place of a name the moment
+// after the program made it its own.
+struct LinkSwap {
+    std::string name;  // the name taken over, once
+    std::string linkText;
+};
+LinkSwap linkSwap;
+
+void swapInALink(RaceMoment moment, const std::string& path) {
+    if (moment != RaceMoment::NameClaimed || path != linkSwap.name) return;
+    ::unlink(path.c_str());
+    MakeLink(linkSwap.linkText, path);
+    linkSwap.name.clear();
+}
+
 // Whatever holds a packed file's name beside the package keeps it: a link
 // of any kind is never written through nor reused, a pipe never opened;
 // the file goes to the next free name and nothing outside the folder changes.
+// So also for a link that takes the name once the program has made it.
 TEST_F(SheetStoreTest, PackageWritesNothingThroughWhatHoldsAPackedName) {
     WriteFcsTestFile(dataDir.file("tube.fcs"), sampleFile(0));
     openFile(dataDir.file("tube.fcs"));
     const std::string package = saveSheet(sheetDir.file("p.quorvane"), "Paketti");
     const std::string packed = readAll(dataDir.file("tube.fcs"));
 
-    enum class Holder { DanglingLink, LinkToTheSameBytes, LinkToOtherBytes, LinkToAFolder, Pipe };
+    enum class Holder { DanglingLink, LinkToTheSameBytes, LinkToOtherBytes, LinkToAFolder, Pipe, LinkSwappedIn };
     const struct {
         const char* name;
         Holder holder;
@@ -231,7 +248,8 @@ TEST_F(SheetStoreTest, PackageWritesNothingThroughWhatHoldsAPackedName) {
                  {"LinkToTheSameBytes", Holder::LinkToTheSameBytes},
                  {"LinkToOtherBytes", Holder::LinkToOtherBytes},
                  {"LinkToAFolder", Holder::LinkToAFolder},
-                 {"Pipe", Holder::Pipe}};
+                 {"Pipe", Holder::Pipe},
+                 {"LinkSwappedInAfterTheClaim", Holder::LinkSwappedIn}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder, outside;
@@ -239,9 +257,12 @@ TEST_F(SheetStoreTest, PackageWritesNothingThroughWhatHoldsAPackedName) {
         const std::string pointed = outside.file("pointed.fcs");
         const std::string linkText = c.holder == Holder::LinkToAFolder ? outside.path() : pointed;
         if (c.holder == Holder::LinkToTheSameBytes) WriteBytes(pointed, packed);
-        if (c.holder == Holder::LinkToOtherBytes) WriteBytes(pointed, "the user's own file");
+        if (c.holder == Holder::LinkToOtherBytes || c.holder == Holder::LinkSwappedIn)
+            WriteBytes(pointed, "the user's own file");
         if (c.holder == Holder::Pipe)
             ASSERT_TRUE(MakeSpecialFile(name, SpecialFile::Pipe));
+        else if (c.holder == Holder::LinkSwappedIn)
+            linkSwap = {name, linkText};
         else
             MakeLink(linkText, name);
         const QStringList outsideBefore = QDir(q(outside.path())).entryList(QDir::AllEntries | QDir::System);
@@ -251,7 +272,9 @@ TEST_F(SheetStoreTest, PackageWritesNothingThroughWhatHoldsAPackedName) {
         if (c.holder == Holder::Pipe) reader.emplace(name);
 
         WriteBytes(folder.file("p.quorvane"), package);
+        g_raceHook = c.holder == Holder::LinkSwappedIn ? swapInALink : nullptr;
         main->LataaNakyma(q(folder.file("p.quorvane")));
+        g_raceHook = nullptr;
 
         EXPECT_EQ(g.FileTable[1].fullPath(), folder.file("tube (2).fcs"));
         EXPECT_EQ(readAll(folder.file("tube (2).fcs")), packed);
@@ -263,10 +286,34 @@ TEST_F(SheetStoreTest, PackageWritesNothingThroughWhatHoldsAPackedName) {
             EXPECT_EQ(LinkText(name), linkText);
         }
         EXPECT_EQ(QDir(q(outside.path())).entryList(QDir::AllEntries | QDir::System), outsideBefore);
-        if (c.holder == Holder::LinkToTheSameBytes || c.holder == Holder::LinkToOtherBytes) {
+        if (c.holder == Holder::LinkToTheSameBytes || c.holder == Holder::LinkToOtherBytes ||
+            c.holder == Holder::LinkSwappedIn) {
             EXPECT_EQ(readAll(pointed), pointedBefore);
         }
     }
+}
+
+// A packed file whose name is as long as the file system allows, beside a
+// different file of that name, cannot take a number: the message says the
+// name is too long, and nothing else is written.
+TEST_F(SheetStoreTest, APackedNameTooLongForANumberIsSaidToBeSo) {
+    const std::string longName = std::string(251, 'n') + ".fcs";
+    WriteFcsTestFile(dataDir.file(longName), sampleFile(0));
+    openFile(dataDir.file(longName));
+    const std::string package = saveSheet(sheetDir.file("p.quorvane"), "Paketti");
+
+    TempFolder folder;
+    WriteBytes(folder.file(longName), "the user's own file");
+    WriteBytes(folder.file("p.quorvane"), package);
+    const QStringList before = QDir(q(folder.path())).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
+    ScriptedDialogs dlg;
+    dlg.expectMessage(q("The file could not be written:\n" + folder.file(PackageCopyName(longName, 2)) +
+                        "\nFile name too long"),
+                      "Save error", MsgButtons::Ok, MsgAnswer::Ok);
+    main->LataaNakyma(q(folder.file("p.quorvane")));
+    dlg.finish();
+    EXPECT_EQ(QDir(q(folder.path())).entryList(QDir::AllEntries | QDir::System | QDir::Hidden), before);
+    EXPECT_EQ(readAll(folder.file(longName)), "the user's own file");
 }
 
 TEST_F(SheetStoreTest, PackageNamingAFileOutsideItsFolderIsRefused) {

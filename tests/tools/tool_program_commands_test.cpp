@@ -746,7 +746,7 @@ struct ToolWriteFailure {
     std::string file;  // in the data folder
     std::string lines;  // the writing lines after a dot plot is made, the last failing
     std::string reason;
-    bool fullDisk;     // the output file may grow no more (the disk is full)
+    int roomLeft;      // bytes the output file may still grow (a disk filling up), -1 for no limit
 };
 
 void PrintTo(const ToolWriteFailure& failure, std::ostream* out) { *out << failure.name; }
@@ -759,20 +759,21 @@ TEST_P(ToolWriteFailureTest, NamesTheFileAndTheReason) {
     if (t.file == "pipe.bmp") ASSERT_TRUE(MakeSpecialFile(data.file(t.file), SpecialFile::Pipe));
     // Were the pipe opened after all, it would find this reader and not hang.
     PipeReader reader(data.file(t.file));
-    if (t.fullDisk) WriteBytes(data.file(t.file), "earlier\r\n");
+    if (t.roomLeft >= 0) WriteBytes(data.file(t.file), "earlier\r\n");
     const std::string text = script({"folder.set:" + data.path(), "create.dotplot:1", t.lines, "$after.set:ran"});
     const int failing = 2 + static_cast<int>(std::count(t.lines.begin(), t.lines.end(), '\n')) + 1;
     dialogs.expectMessage(abortText(failing) + QString::fromStdString("\nThe file could not be written:\n" +
                                                                 data.file(t.file) + "\n" + t.reason),
                           "Fatal error", MsgAnswer::Ok);
-    if (t.fullDisk) {
-        // The file may not grow past its present size: a write fails as on a
-        // full disk, with the system's reason.
+    if (t.roomLeft >= 0) {
+        // The file may grow only by the room left: a write fails as on a
+        // full disk, with the system's reason, and what part of the line
+        // fitted is taken back.
         const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
         rlimit before {};
         ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
         rlimit limit = before;
-        limit.rlim_cur = 9;
+        limit.rlim_cur = 9 + static_cast<rlim_t>(t.roomLeft);
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
         run(text);
         ::setrlimit(RLIMIT_FSIZE, &before);
@@ -790,12 +791,18 @@ INSTANTIATE_TEST_SUITE_P(
     Routes, ToolWriteFailureTest,
     ::testing::Values(
         ToolWriteFailure{"PictureOntoAPipe", "pipe.bmp", "w.1.saveimage:pipe.bmp",
-                         FileWriteReason(FileWriteResult::NotAFile, 0), false},
+                         FileWriteReason(FileWriteResult::NotAFile, 0), -1},
         ToolWriteFailure{"PictureIntoAMissingFolder", "none/p.bmp", "w.1.saveimage:none/p.bmp",
-                         "No such file or directory", false},
-        ToolWriteFailure{"PictureUnderAFile", "plain/p.bmp", "w.1.saveimage:plain/p.bmp", "Not a directory", false},
-        ToolWriteFailure{"OutputOnAFullDisk", "out.txt", "output.set:out.txt\r\noutput.write:x", "File too large",
-                         true}),
+                         "No such file or directory", -1},
+        ToolWriteFailure{"PictureUnderAFile", "plain/p.bmp", "w.1.saveimage:plain/p.bmp", "Not a directory", -1},
+        ToolWriteFailure{"OutputOnAFullDisk", "out.txt", "output.set:out.txt\r\noutput.write:x", "File too large", 0},
+        ToolWriteFailure{"OutputLineCutShortByAFullDisk", "out.txt",
+                         "output.set:out.txt\r\noutput.write:a line longer than the room left", "File too large", 4},
+        // Longer than what the output holds before handing it to the system:
+        // its first part is written before the rest fails.
+        ToolWriteFailure{"OutputLongLineCutShortByAFullDisk", "out.txt",
+                         "output.set:out.txt\r\n$v.set:abcdefgh\r\ndo:10\r\n$v.set:$v$v\r\nloop\r\noutput.write:$v",
+                         "File too large", 5000}),
     [](const ::testing::TestParamInfo<ToolWriteFailure>& info) { return std::string(info.param.name); });
 
 // ---- a loaded data file is never written over ----

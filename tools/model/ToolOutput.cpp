@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <streambuf>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/AtomicFile.h"
@@ -12,11 +13,19 @@ namespace qv {
 
 namespace {
 
+// The length of the file open on `fd`, or -1 when the system cannot say.
+off_t lengthOf(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 ? info.st_size : -1;
+}
+
 // An output stream on a file descriptor it owns: every flush hands what was
-// written to the system.
+// written to the system. A flush ends a whole line; a write that fails
+// (a full disk) takes the file back to its length at the last flush, so
+// no half line is left for the next run to append to.
 class DescriptorBuffer final : public std::streambuf {
 public:
-    explicit DescriptorBuffer(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
+    explicit DescriptorBuffer(int fd) : fd_(fd), kept_(lengthOf(fd)) { setp(buffer_, buffer_ + sizeof buffer_); }
     ~DescriptorBuffer() override {
         sync();
         ::close(fd_);
@@ -33,12 +42,19 @@ protected:
         }
         return traits_type::not_eof(c);
     }
-    int sync() override { return drain() ? 0 : -1; }
+    int sync() override {
+        if (!drain()) return -1;
+        kept_ = lengthOf(fd_);
+        return 0;
+    }
 
 private:
     bool drain() {
         const bool written = WriteAllTo(fd_, std::string_view(pbase(), static_cast<size_t>(pptr() - pbase())));
-        if (!written) error_ = errno;
+        if (!written) {
+            error_ = errno;
+            if (kept_ >= 0) (void)::ftruncate(fd_, kept_);
+        }
         setp(buffer_, buffer_ + sizeof buffer_);
         return written;
     }
@@ -49,6 +65,7 @@ public:
 
 private:
     int fd_;
+    off_t kept_;  // the file's length after the last whole line
     int error_ = 0;
     char buffer_[4096];
 };

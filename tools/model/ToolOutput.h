@@ -29,7 +29,8 @@ bool IsSlashFolderPath(std::string_view path);
 std::unique_ptr<std::ostream> OpenToolOutput(const std::string& path, std::string* reason = nullptr);
 
 // Writes the text and CR LF; false when the write failed, with the system's
-// reason in `reason` when given.
+// reason in `reason` when given. A failed line leaves nothing of itself:
+// the file is back at its length before it.
 bool WriteToolOutputLine(std::ostream& out, std::string_view text, std::string* reason = nullptr);
 
 }  // namespace qv
