@@ -87,15 +87,14 @@ void removeStaleTemporaries(const std::string& path) {
     while (const dirent* entry = ::readdir(dir)) {
         if (!isTemporaryOf(entry->d_name, pattern)) continue;
         const std::string left = folder + "/" + entry->d_name;
-        // Looked at before it is opened: a pipe or a device of that name is
-        // never opened (a pipe's waiting writer would be let through).
-        struct stat named {};
-        if (::lstat(left.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) continue;
-        const int fd = ::open(left.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        // A pipe or a device of that name is never opened (a pipe's waiting
+        // writer would be let through), nor what a link of that name names.
+        const int fd = OpenRegularFile(left, nullptr, RegularOpen::ReadNotThroughALink);
         if (fd < 0) continue;
-        struct stat info {};
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        // The name goes only while it still names the file locked here.
+        struct stat info {}, named {};
+        if (::fstat(fd, &info) == 0 && info.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(left.c_str(), &named) == 0 && named.st_dev == info.st_dev && named.st_ino == info.st_ino)
             ::unlink(left.c_str());
         ::close(fd);
     }
@@ -326,19 +325,10 @@ int OpenForAppending(const std::string& path, FileWriteResult& result, int& syst
     int error = 0;
     const FileWriteResult checked = checkWriteTarget(path, target, info, exists, error);
     if (checked != FileWriteResult::Ok) return failed(checked, error);
-    // Without waiting: a pipe put in the file's place since the check above
-    // fails at once (nobody reads it) or is caught below.
-    const int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = errno;
-        return error == ENXIO ? failed(FileWriteResult::NotAFile, 0) : failed(FileWriteResultOf(error), error);
-    }
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return failed(FileWriteResult::NotAFile, 0);
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // Only a regular file is opened: a pipe or a device put in the file's
+    // place since the check above is refused unopened.
+    const int fd = OpenRegularFile(target, &error, RegularOpen::AppendOrCreate);
+    if (fd < 0) return error == 0 ? failed(FileWriteResult::NotAFile, 0) : failed(FileWriteResultOf(error), error);
     return fd;
 }
 
