@@ -1,10 +1,20 @@
 #include "app/PrinterDialog.h"
 
-#include <QAbstractButton>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/Dialogs.h"
 
@@ -12,30 +22,70 @@ namespace qv {
 
 namespace {
 
-// A PDF file name that names no file: nothing typed, or a folder (Qt's
-// field starts as the home folder).
+// A PDF file name that names no file: nothing typed, or a folder.
 bool namesNoFile(const QString& name) {
     return name.trimmed().isEmpty() || name.endsWith(QLatin1Char('/')) || QFileInfo(name).isDir();
 }
 
 }  // namespace
 
-PrinterDialog::PrinterDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent) {
-    // Qt's field of the file name and its browse button, and its buttons.
-    fileName_ = findChild<QLineEdit*>(QStringLiteral("filename"));
-    auto* browse = findChild<QAbstractButton*>(QStringLiteral("fileBrowser"));
-    auto* buttons = findChild<QDialogButtonBox*>();
-    if (!fileName_ || !browse || !buttons) {
-        // A Qt whose dialog is laid out otherwise: no file is offered
-        // rather than one Qt would test.
-        fileName_ = nullptr;
-        setOption(QAbstractPrintDialog::PrintToFile, false);
-        return;
-    }
-    QObject::disconnect(browse, &QAbstractButton::clicked, nullptr, nullptr);
-    QObject::connect(browse, &QAbstractButton::clicked, this, [this] { askFileName(); });
-    QObject::disconnect(buttons, &QDialogButtonBox::accepted, nullptr, nullptr);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, this, [this] { printChosen(); });
+QString PrinterDialog::fileChoiceCaption() { return QStringLiteral("Print to File (PDF)"); }
+
+PrinterDialog::PrinterDialog(QPrinter* printer, QWidget* parent) : QDialog(parent), printer_(printer) {
+    setWindowTitle(QStringLiteral("Print"));
+    printers_ = new QComboBox(this);
+    printers_->setObjectName(QStringLiteral("printers"));
+    const QStringList names = QPrinterInfo::availablePrinterNames();
+    printers_->addItems(names);
+    printers_->addItem(fileChoiceCaption());
+    // The printer given, else the system's default one; the file where no
+    // printer is there or the printer given prints to a file.
+    int chosen = static_cast<int>(names.indexOf(printer->printerName()));
+    if (chosen < 0) chosen = static_cast<int>(names.indexOf(QPrinterInfo::defaultPrinterName()));
+    if (chosen < 0 || printer->outputFormat() == QPrinter::PdfFormat) chosen = printers_->count() - 1;
+    printers_->setCurrentIndex(chosen);
+
+    fileName_ = new QLineEdit(printer->outputFileName(), this);
+    fileName_->setObjectName(QStringLiteral("filename"));
+    browse_ = new QPushButton(QStringLiteral("..."), this);
+    browse_->setObjectName(QStringLiteral("fileBrowser"));
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(fileName_, 1);
+    fileRow->addWidget(browse_);
+
+    copies_ = new QSpinBox(this);
+    copies_->setObjectName(QStringLiteral("copies"));
+    copies_->setRange(1, 999);
+    copies_->setValue(std::max(1, printer->copyCount()));
+    auto* setUp = new QPushButton(QStringLiteral("Page Setup..."), this);
+    setUp->setObjectName(QStringLiteral("pageSetup"));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Printer:"), printers_);
+    form->addRow(QStringLiteral("Output file:"), fileRow);
+    form->addRow(QStringLiteral("Copies:"), copies_);
+    form->addRow(QString(), setUp);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("Print"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+
+    connect(printers_, &QComboBox::currentIndexChanged, this, [this] { choiceChanged(); });
+    connect(browse_, &QPushButton::clicked, this, [this] { askFileName(); });
+    connect(setUp, &QPushButton::clicked, this, [this] { pageSetUp(); });
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { printChosen(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    choiceChanged();
+}
+
+bool PrinterDialog::fileChosen() const { return printers_->currentIndex() == printers_->count() - 1; }
+
+void PrinterDialog::choiceChanged() {
+    fileName_->setEnabled(fileChosen());
+    browse_->setEnabled(fileChosen());
+    copies_->setEnabled(!fileChosen());
 }
 
 bool PrinterDialog::askFileName() {
@@ -47,19 +97,33 @@ bool PrinterDialog::askFileName() {
     return true;
 }
 
-void PrinterDialog::printChosen() {
-    // The field is enabled exactly while "Print to File" is the printer.
-    if (fileName_ && fileName_->isEnabled()) {
-        if (namesNoFile(fileName_->text()) && !askFileName()) return;
-        // Qt's "Print" tests an enabled file field by opening the file;
-        // its accept() only takes the settings, the name among them.
-        fileName_->setEnabled(false);
-        accept();
-        fileName_->setEnabled(true);
+void PrinterDialog::takePrinter() {
+    if (fileChosen()) {
+        printer_->setOutputFormat(QPrinter::PdfFormat);
         return;
     }
-    // A printer: Qt's own checks of its settings, then its accept.
-    if (!QMetaObject::invokeMethod(this, "_q_checkFields")) accept();
+    printer_->setOutputFormat(QPrinter::NativeFormat);
+    printer_->setPrinterName(printers_->currentText());
+    printer_->setCopyCount(copies_->value());
+}
+
+void PrinterDialog::pageSetUp() {
+    // The page is set up for what is chosen: the printer's own paper and
+    // options, or a PDF page. Qt's page set-up opens no file.
+    takePrinter();
+    QPageSetupDialog setUp(printer_, this);
+    setUp.exec();
+}
+
+void PrinterDialog::printChosen() {
+    if (fileChosen()) {
+        if (namesNoFile(fileName_->text()) && !askFileName()) return;
+        takePrinter();
+        printer_->setOutputFileName(QDir::fromNativeSeparators(fileName_->text()));
+    } else {
+        takePrinter();
+    }
+    accept();
 }
 
 }  // namespace qv

@@ -45,9 +45,12 @@ void ToolsMenu::SkriptiLista_Click(int index) {
     if (g.ScriptRunning) return;
     const ScriptMenuEntry entry = table_[static_cast<size_t>(index)];
     const QString path = folder_ + entry.FileName;
-    const std::optional<std::string> text = readScriptText(path);
+    std::string reason;
+    const std::optional<std::string> text = readScriptText(path, &reason);
     if (!text) {
-        showMessage(QStringLiteral("The file could not be read:\n") + path, QStringLiteral("Load error"));
+        showMessage(QStringLiteral("The file could not be read:\n") + path + QLatin1Char('\n') +
+                        QString::fromLocal8Bit(reason),
+                    QStringLiteral("Load error"));
         return;
     }
     if (launcher_) launcher_(entry, path, *text);

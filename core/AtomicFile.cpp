@@ -112,17 +112,14 @@ void removeStaleTemporaries(const std::string& path) {
     while (const dirent* entry = ::readdir(dir)) {
         if (!isTemporaryOf(entry->d_name, pattern)) continue;
         const std::string left = folder + "/" + entry->d_name;
-        // Looked at before it is opened: a pipe or a device of that name is
-        // never opened (a pipe's waiting writer would be let through).
-        struct stat named {};
-        if (::lstat(left.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) continue;
-        const int fd = ::open(left.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        // A pipe or a device of that name is never opened (a pipe's waiting
+        // writer would be let through), nor what a link of that name names.
+        const int fd = OpenRegularFile(left, nullptr, RegularOpen::ReadNotThroughALink);
         if (fd < 0) continue;
         struct stat info {};
         // Removed only under its lock and while the name is still the file
         // locked: a write that renamed it over its target meanwhile keeps it.
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        if (::fstat(fd, &info) == 0 && info.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
             RemoveIfNamesOpenFile(left, fd);
         ::close(fd);
     }
@@ -387,25 +384,16 @@ int OpenForAppending(const std::string& path, FileWriteResult& result, int& syst
     int fd = -1;
     // The file the links led to is opened without following a link: one
     // put in its place since they were followed is followed again, checked
-    // like the first, and never written through unchecked.
+    // like the first, and never written through unchecked. Only a regular
+    // file is opened: a pipe or a device put in its place is refused unopened.
     for (int hop = 0; fd < 0; ++hop) {
         const FileWriteResult checked = checkWriteTarget(path, target, info, exists, error);
         if (checked != FileWriteResult::Ok) return failed(checked, error);
-        // Without waiting: a pipe put in the file's place since the check
-        // above fails at once (nobody reads it) or is caught below.
-        fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                    0666);
+        fd = OpenRegularFile(target, &error, RegularOpen::AppendOrCreateNotThroughALink);
         if (fd >= 0) break;
-        error = errno;
         if (error == ELOOP && hop < MaxLinkHops) continue;
-        return error == ENXIO ? failed(FileWriteResult::NotAFile, 0) : failed(FileWriteResultOf(error), error);
+        return error == 0 ? failed(FileWriteResult::NotAFile, 0) : failed(FileWriteResultOf(error), error);
     }
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return failed(FileWriteResult::NotAFile, 0);
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;
 }
 

@@ -130,10 +130,10 @@ FileWriteResult WriteFileAtomically(const std::string& path, std::string_view by
                                     int* systemError = nullptr);
 
 // Opens `path` for appending, creating it when missing, through a symbolic
-// link to the file it names. A target that is not a regular file is refused
-// before it is opened, and the open itself cannot wait on a pipe that
-// appears in its place meanwhile, nor follow a link put there since the
-// links were followed. The descriptor, or -1 with `result` and
+// link to the file it names. Nothing but a regular file is opened: a target
+// that is not one is refused unopened, also one that takes the file's place
+// between the check and the open, and a link put there since the links were
+// followed is followed and checked again. The descriptor, or -1 with `result` and
 // `systemError` saying why.
 int OpenForAppending(const std::string& path, FileWriteResult& result, int& systemError);
 

@@ -107,6 +107,5 @@ struct FcsParameterKeywords {
     std::vector<std::string> Name, Range, Bits, Exponent, Display;
 };
 FcsParameterKeywords FindFcsParameterKeywords(const FcsTextPairs& pairs, int32_t count);
-FcsParameterKeywords FindFcsParameterKeywords(std::string_view textSegment, int32_t count);
 
 }  // namespace qv

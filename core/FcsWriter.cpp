@@ -32,14 +32,6 @@ std::string rightAligned(int64_t value, size_t width) {
     return std::string(width - digits.size(), ' ') + digits;
 }
 
-// Delimiters tried in turn; never a character of a keyword name, a blank, a
-// line end or character 12 (which earlier versions of this program's reader
-// put in place of every delimiter, so a file holding it would not open there).
-constexpr std::string_view DelimiterCandidates =
-    "\\/|~^!#%&*@;\"'`?<>[]{}=+_\x01\x02\x03\x04\x05\x06\x07\x08\x0b\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17"
-    "\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f";
-
-
 }  // namespace
 
 std::string FcsCompValueText(float coefficient) {
@@ -125,7 +117,7 @@ std::vector<std::pair<std::string, std::string>> FcsKeywords(const FileRecord& f
 }
 
 char ChooseFcsDelimiter(const std::vector<std::pair<std::string, std::string>>& keywords) {
-    for (const char candidate : DelimiterCandidates) {
+    for (const char candidate : FcsDelimiterCandidates) {
         const bool used = std::any_of(keywords.begin(), keywords.end(), [candidate](const auto& kv) {
             return kv.first.find(candidate) != std::string::npos || kv.second.find(candidate) != std::string::npos;
         });
@@ -204,14 +196,18 @@ std::string FcsWriteRefusal(const FileRecord& file, std::string_view versionText
     if (P > MaxReadableParameters)
         return "more than " + std::to_string(MaxReadableParameters) + " parameters are not supported";
     // Keywords and values are written as they are, so a delimiter that one
-    // of them holds would split it: the TEXT must split, as the reader
-    // splits it, into exactly the pairs written.
+    // of them holds would split it, and a doubled one would read as an
+    // escaped one: the TEXT must split, as the reader splits it, into
+    // exactly the pairs written, and each must read, with its escapes undone
+    // as the reader undoes them, as the very bytes written.
     const auto keywords = FcsKeywords(file, versionText, 0, 0);
-    const std::string text = FcsTextSegment(keywords, ChooseFcsDelimiter(keywords));
+    const char delimiter = ChooseFcsDelimiter(keywords);
+    const std::string text = FcsTextSegment(keywords, delimiter);
     const FcsTextPairs pairs = SplitFcsText(text);
     bool readsBack = pairs.size() == keywords.size();
     for (size_t i = 0; readsBack && i < keywords.size(); ++i)
-        readsBack = pairs.rawKey(i) == keywords[i].first && pairs.rawValue(i) == keywords[i].second;
+        readsBack = UnescapeFcsText(pairs.rawKey(i), delimiter) == keywords[i].first &&
+                    UnescapeFcsText(pairs.rawValue(i), delimiter) == keywords[i].second;
     if (!readsBack) return "the names and texts use every character that could separate them";
     // The TEXT is built, the DATA only counted.
     const int64_t bytes = LayoutFcsFile(file, versionText).DataEnd + 1;

@@ -35,9 +35,17 @@ std::string FcsCompValueText(float coefficient);
 std::vector<std::pair<std::string, std::string>> FcsKeywords(const FileRecord& file, std::string_view versionText,
                                                              int64_t dataStart, int64_t dataEnd);
 
-// "\" unless a keyword or value contains it; then the first byte of a fixed
-// list of candidates that none contains (readers take the TEXT's first byte
-// as its delimiter).
+// The delimiters the writer tries in turn, "\" first; never a character of a
+// keyword name, a blank, a line end or character 12 (which earlier versions
+// of this program's reader put in place of every delimiter, so a file
+// holding it would not open there).
+inline constexpr std::string_view FcsDelimiterCandidates =
+    "\\/|~^!#%&*@;\"'`?<>[]{}=+_\x01\x02\x03\x04\x05\x06\x07\x08\x0b\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17"
+    "\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f";
+
+// "\" unless a keyword or value contains it; then the first candidate that
+// none contains (readers take the TEXT's first byte as its delimiter);
+// "\" again when every one is taken (FcsWriteRefusal then refuses the file).
 char ChooseFcsDelimiter(const std::vector<std::pair<std::string, std::string>>& keywords);
 
 // The TEXT segment: the delimiter, then each keyword and value, each

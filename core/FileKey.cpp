@@ -21,7 +21,9 @@ int openForReading(const std::string& path, std::uintmax_t& size, std::string& r
     RegularFile file(path);
     if (!file.isOpen()) {
         std::error_code ec;
-        if (file.systemError() != 0) reason = "the file could not be opened";
+        // The system's own words say why: missing, no permission, ...
+        if (file.systemError() != 0)
+            reason = std::string("the file could not be opened: ") + std::strerror(file.systemError());
         else if (std::filesystem::is_directory(path, ec)) reason = "the path is a folder, not a file";
         else reason = "the path is not a regular file";
         return -1;

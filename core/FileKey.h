@@ -30,8 +30,9 @@ struct FileBytes {
 };
 
 // Reads the whole file at `path` as bytes. On failure returns false and puts a
-// short reason into `reason` ("the file could not be opened", "the path is a
-// folder, not a file", ...). An empty file reads successfully with Size 0.
+// short reason into `reason` ("the file could not be opened: " and the
+// system's reason, "the path is a folder, not a file", ...). An empty file
+// reads successfully with Size 0.
 bool ReadWholeFile(const std::string& path, FileBytes& out, std::string& reason);
 
 // Random-access reading of a file's bytes, so that a reader can take the

@@ -1,6 +1,10 @@
 #include "core/RegularFile.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <mutex>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,32 +12,122 @@
 
 namespace qv {
 
-int OpenRegularFile(const std::string& path, int* systemError) {
-    if (systemError) *systemError = 0;
-    // What is no regular file is refused before it is opened: an open of a
-    // pipe would let a writer waiting on it through into a pipe nobody reads,
-    // an open of a device may act on the device, a socket cannot be opened.
-    struct stat named {};
-    if (::stat(path.c_str(), &named) != 0) {
-        if (systemError) *systemError = errno;
-        return -1;
+namespace {
+
+std::mutex hookGuard;
+std::function<void(const std::string&)> hook;
+std::atomic<bool> hooked{false};
+
+void betweenLookAndOpen(const std::string& path) {
+    if (!hooked.load(std::memory_order_acquire)) return;
+    std::function<void(const std::string&)> call;
+    {
+        const std::lock_guard<std::mutex> lock(hookGuard);
+        call = hook;
     }
-    if (!S_ISREG(named.st_mode)) return -1;
-    // Checked again on the file opened, without waiting: a name made a pipe
-    // since the look above returns at once and is refused below.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (systemError) *systemError = errno;
-        return -1;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
+    if (call) call(path);
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+void leaveNonBlocking(int fd) {
     const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return fd;
+    if (flags >= 0 && (flags & O_NONBLOCK) != 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+// What came of opening the file a path descriptor holds.
+enum class Opened { File, NoRegularFile, Replaced, Failed };
+
+// Opens for `access` the very file the path descriptor `looked` holds. Its
+// entry under /proc/self/fd leads to that file whatever the name now names,
+// so nothing put in the name's place is opened. Where the system has no
+// such entries (no /proc mounted) the name is opened again without waiting
+// and only the file looked at is kept.
+Opened openLookedAt(const std::string& path, int looked, int access, bool followLinks, int& fd, int& error) {
+    fd = -1;
+    error = 0;
+    struct stat seen {};
+    if (::fstat(looked, &seen) != 0) {
+        error = errno;
+        return Opened::Failed;
+    }
+    if (S_ISLNK(seen.st_mode)) {
+        error = ELOOP;
+        return Opened::Failed;
+    }
+    if (!S_ISREG(seen.st_mode)) return Opened::NoRegularFile;
+    betweenLookAndOpen(path);
+    char entry[40];
+    std::snprintf(entry, sizeof entry, "/proc/self/fd/%d", looked);
+    fd = ::open(entry, access | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+        // A pipe nobody reads, opened for writing without waiting.
+        if (fd < 0 && errno == ENXIO) return Opened::NoRegularFile;
+    }
+    if (fd < 0) {
+        error = errno;
+        return Opened::Failed;
+    }
+    // The descriptor itself is what is read or written: checked once more.
+    struct stat opened {};
+    Opened result = Opened::File;
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) result = Opened::NoRegularFile;
+    else if (!sameFile(seen, opened)) result = Opened::Replaced;
+    if (result != Opened::File) {
+        ::close(fd);
+        fd = -1;
+        return result;
+    }
+    leaveNonBlocking(fd);
+    return Opened::File;
+}
+
+// Enough for a name another program makes and replaces now and then.
+constexpr int MaxLooks = 8;
+
+}  // namespace
+
+void SetBetweenLookAndOpenForTests(std::function<void(const std::string&)> call) {
+    const std::lock_guard<std::mutex> lock(hookGuard);
+    hook = std::move(call);
+    hooked.store(static_cast<bool>(hook), std::memory_order_release);
+}
+
+int OpenRegularFile(const std::string& path, int* systemError, RegularOpen how) {
+    int ignored = 0;
+    int& error = systemError ? *systemError : ignored;
+    error = 0;
+    const bool followLinks = how == RegularOpen::Read || how == RegularOpen::AppendOrCreate;
+    const bool appending = how == RegularOpen::AppendOrCreate || how == RegularOpen::AppendOrCreateNotThroughALink;
+    const int access = appending ? O_WRONLY | O_APPEND : O_RDONLY;
+    for (int look = 0; look < MaxLooks; ++look) {
+        // A path descriptor opens nothing: no pipe, device or socket acts
+        // on it, and a link itself (not followed) is one to look at.
+        const int looked = ::open(path.c_str(), O_PATH | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+        if (looked < 0) {
+            error = errno;
+            if (error != ENOENT || !appending) return -1;
+            // A new file is made here and now, never through a link nor
+            // over anything made meanwhile (that is looked at again).
+            const int fd = ::open(path.c_str(), access | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                error = 0;
+                return fd;
+            }
+            error = errno;
+            if (error != EEXIST) return -1;
+            continue;
+        }
+        int fd = -1;
+        const Opened opened = openLookedAt(path, looked, access, followLinks, fd, error);
+        ::close(looked);
+        if (opened == Opened::Replaced) continue;
+        if (opened == Opened::NoRegularFile) error = 0;
+        return fd;
+    }
+    if (error == 0) error = EAGAIN;
+    return -1;
 }
 
 long long ReadFromFile(int fd, char* out, size_t length) {

@@ -1,19 +1,35 @@
 #pragma once
-// Opening a file for reading only when it is a regular file. The name is
-// looked at first, so a pipe, a device or a socket is never opened, and the
-// file opened is checked again: a name that becomes a pipe, a device or a
-// folder between the look and the open is refused at once instead of
-// leaving the program waiting on a pipe nobody writes.
+// Opening a file only when it is a regular file. The name is first taken
+// without opening the file itself (a path descriptor), the file so found is
+// looked at through that descriptor, and only that same file is then opened
+// for reading or writing: a pipe, a device, a socket or a folder put in the
+// name's place at any moment is never opened, so no writer waiting on a
+// pipe is let through and no device acts on an open. The descriptor given
+// back is checked once more before anyone reads or writes through it.
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace qv {
 
-// A descriptor open for reading on the regular file `path` names (through
-// symbolic links), or -1: `systemError`, when given, receives the system's
-// error number, or 0 when the path names something other than a regular
-// file.
-int OpenRegularFile(const std::string& path, int* systemError = nullptr);
+// What a regular file is opened for.
+enum class RegularOpen {
+    Read,                 // reading, through symbolic links
+    ReadNotThroughALink,  // reading; a symbolic link of that name is refused
+    AppendOrCreate,       // appending, through symbolic links; a missing file is made (mode 0666 less the umask)
+    AppendOrCreateNotThroughALink,  // as AppendOrCreate; a symbolic link of that name is refused
+};
+
+// A descriptor open on the regular file `path` names, or -1: `systemError`,
+// when given, receives the system's error number (ELOOP for a link that is
+// not to be followed), or 0 when the path names something other than a
+// regular file.
+int OpenRegularFile(const std::string& path, int* systemError = nullptr, RegularOpen how = RegularOpen::Read);
+
+// For tests: called with the path each time a file has been looked at and
+// before it is opened, so a test can put something else in its place there.
+// An empty function (the default) does nothing.
+void SetBetweenLookAndOpenForTests(std::function<void(const std::string&)> hook);
 
 // Reads up to `length` bytes from the descriptor's position into `out`,
 // going on after interrupted calls and short reads; the number read (fewer
@@ -23,7 +39,8 @@ long long ReadFromFile(int fd, char* out, size_t length);
 // An open regular file, closed when it goes.
 class RegularFile {
 public:
-    explicit RegularFile(const std::string& path) : fd_(OpenRegularFile(path, &error_)) {}
+    explicit RegularFile(const std::string& path, RegularOpen how = RegularOpen::Read)
+        : fd_(OpenRegularFile(path, &error_, how)) {}
     ~RegularFile();
     RegularFile(const RegularFile&) = delete;
     RegularFile& operator=(const RegularFile&) = delete;

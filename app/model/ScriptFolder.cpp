@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "core/AtomicFile.h"
+#include "core/FileKey.h"
 
 namespace qv {
 
@@ -47,12 +47,16 @@ std::vector<ScriptMenuEntry> listScripts(const QString& folder) {
     return out;
 }
 
-std::optional<std::string> readScriptText(const QString& path) {
+std::optional<std::string> readScriptText(const QString& path, std::string* reason) {
     // A script replaced by a pipe or a device since the menu was made is
     // refused, never waited on.
-    std::string bytes;
-    if (!ReadWholeFile(QFile::encodeName(path).toStdString(), bytes)) return std::nullopt;
-    return bytes;
+    FileBytes bytes;
+    std::string why;
+    if (!ReadWholeFile(QFile::encodeName(path).toStdString(), bytes, why)) {
+        if (reason) *reason = std::move(why);
+        return std::nullopt;
+    }
+    return std::string(bytes.view());
 }
 
 }  // namespace qv

@@ -30,7 +30,8 @@ std::optional<bool> scriptFileIsPacked(const QString& fileName);
 // left out). A missing or unreadable folder lists nothing.
 std::vector<ScriptMenuEntry> listScripts(const QString& folder);
 
-// The whole file, one character per byte; nullopt when it can't be read.
-std::optional<std::string> readScriptText(const QString& path);
+// The whole file, one character per byte; nullopt when it can't be read,
+// with why in `reason` when given (the system's own words where it gave any).
+std::optional<std::string> readScriptText(const QString& path, std::string* reason = nullptr);
 
 }  // namespace qv

@@ -36,7 +36,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/model/EntryStamp.h"
+#include "core/EntryStamp.h"
 #include "app/model/FolderListing.h"
 
 namespace qv {

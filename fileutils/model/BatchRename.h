@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/model/EntryStamp.h"
+#include "core/EntryStamp.h"
 
 namespace qv {
 

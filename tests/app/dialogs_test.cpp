@@ -16,7 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPrintDialog>
+#include <QDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -341,25 +341,26 @@ INSTANTIATE_TEST_SUITE_P(
                       RealSaveCase{"DialogAsks", OverwriteQuestion::ByDialog, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Qt's printer dialog with "Print to File (PDF)" chosen, as the user leaves
+// The printer dialog with "Print to File (PDF)" chosen, as the user leaves
 // it: `fileName` typed into its file field, then `act` (pressing "Print").
 // Runs while the dialog is up; the dialog is the layer's own.
 template <typename F>
 void whenPrinterDialogShows(const QString& fileName, F act) {
     whenModalShows([fileName, act](QWidget* w) {
-        auto* dialog = qobject_cast<QPrintDialog*>(w);
+        auto* dialog = qobject_cast<QDialog*>(w);
         ASSERT_NE(dialog, nullptr);
         auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
         auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-        ASSERT_TRUE(printers && field) << "Qt's printer dialog is laid out otherwise";
+        ASSERT_TRUE(printers && field);
         printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)", always the last
+        ASSERT_EQ(printers->currentText(), QStringLiteral("Print to File (PDF)"));
         ASSERT_TRUE(field->isEnabled());
         field->setText(fileName);
         act(*dialog);
     });
 }
 
-void pressPrint(QPrintDialog& dialog) {
+void pressPrint(QDialog& dialog) {
     auto* buttons = dialog.findChild<QDialogButtonBox*>();
     ASSERT_NE(buttons, nullptr);
     for (QAbstractButton* b : buttons->buttons())
@@ -438,7 +439,7 @@ TEST(RealPrinterDialog, TheFileNameIsAskedThroughTheLayersSaveDialog) {
         ScriptedDialogs dlg;
         dlg.expectSaveFile(chosen, "Print To File ...");
         const bool browse = c.browse;
-        whenPrinterDialogShows(c.typed, [browse](QPrintDialog& dialog) {
+        whenPrinterDialogShows(c.typed, [browse](QDialog& dialog) {
             if (browse) {
                 auto* button = dialog.findChild<QAbstractButton*>(QStringLiteral("fileBrowser"));
                 ASSERT_NE(button, nullptr);

@@ -13,6 +13,7 @@
 #include "app/FcsSaveCommands.h"
 #include "app/PlotWindow.h"
 #include "core/FcsReader.h"
+#include "core/FcsWriter.h"
 #include "core/FileKey.h"
 #include "core/TxtReader.h"
 #include "core/SharedState.h"
@@ -153,6 +154,59 @@ TEST_F(FcsSaveCommands, KeywordTextsInNamesAndValuesReadBackAsWritten) {
     EXPECT_EQ(saved.Comment, "$P1N");
     EXPECT_EQ(saved.SampleId, "$COM");
     EXPECT_EQ(saved.EventCount, 2);
+}
+
+// Names holding an escaped-looking "\\" (two backslashes) beside every
+// byte, or all but one, the writer could separate its TEXT with: a name is
+// written only where it reads back byte for byte, never read back with its
+// backslashes halved; with no separator left the save is refused and
+// nothing is written.
+TEST_F(FcsSaveCommands, NamesReadBackByteForByteOrTheSaveIsRefused) {
+    const std::string every(FcsDelimiterCandidates);
+    std::string allButTilde = every;
+    allButTilde.erase(allButTilde.find('~'), 1);
+    const struct {
+        const char* what;
+        std::vector<std::string> names;
+        char delimiter;  // 0: refused
+    } cases[] = {
+        {"DoubledBackslashAlone", {"B\\\\C", "\\\\"}, '/'},
+        {"DoubledBackslashBesideEveryCandidateButOne", {"B\\\\C", allButTilde}, '~'},
+        {"DoubledBackslashBesideEveryCandidate", {"B\\\\C", every}, 0},
+        {"EveryCandidateSplitOverNames", {every.substr(0, 20), every.substr(20)}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileRecord& file = g.FileTable[2];
+        file.ParameterCount = static_cast<int32_t>(c.names.size());
+        file.Parameters.resize(c.names.size() + 1, file.Parameters[1]);
+        for (size_t p = 1; p <= c.names.size(); ++p) file.Parameters[p].Name = c.names[p - 1];
+        const std::string copy = folder.file(std::string(c.what) + ".fcs");
+        {
+            ScriptedDialogs dialogs;
+            dialogs.expectSaveFile(QString::fromStdString(copy), "Save as FCS file");
+            if (c.delimiter == 0)
+                dialogs.expectMessage(
+                    QString::fromStdString("The file could not be written:\n" + copy +
+                                           "\nthe names and texts use every character that could separate them"),
+                    "Save error", MsgAnswer::Ok);
+            SaveFcsAs();
+        }
+        if (c.delimiter == 0) {
+            EXPECT_FALSE(std::filesystem::exists(copy));
+            continue;
+        }
+        EXPECT_EQ(contents(copy)[256], c.delimiter);
+        const FileRecord saved = ReadFcsFile(copy);
+        ASSERT_TRUE(saved.Loaded) << saved.RefusalReason;
+        ASSERT_EQ(saved.ParameterCount, static_cast<int32_t>(c.names.size()));
+        for (size_t p = 1; p <= c.names.size(); ++p)
+            EXPECT_EQ(saved.Parameters[p].Name, c.names[p - 1]) << ::testing::PrintToString(c.names[p - 1]);
+        EXPECT_EQ(saved.PristineData(3, 2), 6.0f);
+    }
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++files;
+    EXPECT_EQ(files, 3u) << "a refused save left a file";
 }
 
 // "Save FCS as" over an existing file leaves the one question to the save

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -349,7 +351,11 @@ TEST_F(FileOpeningTest, MissingFileIsRefusedNotReusedAsAFreeSlot) {
     EXPECT_FALSE(TiedostonLukuToimenPiteet(fs(dir.filePath("gone.fcs")), 0, 0));
     dlg.finish();
     ASSERT_EQ(dlg.messageTexts().size(), 1);
-    EXPECT_TRUE(dlg.messageTexts()[0].startsWith(QStringLiteral("The file was not valid flow cytometry file\n")));
+    // The file, and why in the system's own words.
+    EXPECT_EQ(dlg.messageTexts()[0], QStringLiteral("The file was not valid flow cytometry file\n") +
+                                         dir.filePath("gone.fcs") +
+                                         QStringLiteral("\nthe file could not be opened: ") +
+                                         QString::fromLocal8Bit(std::strerror(ENOENT)));
     EXPECT_EQ(loadedFiles(), 0);
     EXPECT_EQ(g.LastLoadedFile, 0);
 }

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -162,7 +164,10 @@ TEST_F(ToolsMenuTest, ChoosingAnItemReadsTheFileAnewEveryTimeByteForByte) {
 struct ScriptReplacement {
     const char* name;
     void (*replace)(const std::string& path);
+    std::string reason;  // the message's last line
 };
+
+const std::string FileGone = std::string("the file could not be opened: ") + std::strerror(ENOENT);
 
 void PrintTo(const ScriptReplacement& change, std::ostream* out) { *out << change.name; }
 
@@ -181,7 +186,9 @@ TEST_P(ToolsMenuChangedScriptTest, GivesALoadErrorAtOnceAndRunsNothing) {
     std::optional<test::PipeWriter> writer;
     if (test::IsSpecialFile(path, test::SpecialFile::Pipe)) writer.emplace(path);
     test::ScriptedDialogs dialogs;
-    dialogs.expectMessage("The file could not be read:\n" + folder + "Gone.qorscript", "Load error", MsgAnswer::Ok);
+    dialogs.expectMessage("The file could not be read:\n" + folder + "Gone.qorscript\n" +
+                              QString::fromStdString(GetParam().reason),
+                          "Load error", MsgAnswer::Ok);
     const auto start = std::chrono::steady_clock::now();
     tools.SkriptiLista(0)->trigger();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
@@ -191,15 +198,17 @@ TEST_P(ToolsMenuChangedScriptTest, GivesALoadErrorAtOnceAndRunsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     SinceStartUp, ToolsMenuChangedScriptTest,
-    ::testing::Values(ScriptReplacement{"Removed", [](const std::string&) {}},
+    ::testing::Values(ScriptReplacement{"Removed", [](const std::string&) {}, FileGone},
                       ScriptReplacement{"ReplacedByAPipe",
                                         [](const std::string& path) {
                                             ASSERT_TRUE(test::MakeSpecialFile(path, test::SpecialFile::Pipe));
-                                        }},
+                                        },
+                                        "the path is not a regular file"},
                       ScriptReplacement{"ReplacedByAFolder",
-                                        [](const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); }},
+                                        [](const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); },
+                                        "the path is a folder, not a file"},
                       ScriptReplacement{"ReplacedByADanglingLink",
-                                        [](const std::string& path) { test::MakeLink("nowhere", path); }}),
+                                        [](const std::string& path) { test::MakeLink("nowhere", path); }, FileGone}),
     [](const ::testing::TestParamInfo<ScriptReplacement>& info) { return std::string(info.param.name); });
 
 TEST_F(ToolsMenuTest, NothingStartsWhileAToolIsRunning) {

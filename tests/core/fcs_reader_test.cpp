@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <ostream>
 #include <algorithm>
@@ -772,12 +774,16 @@ TEST_F(FcsReader, RefusesMalformedFiles) {
 TEST_F(FcsReader, RefusesPathsThatAreNoReadableFile) {
     test::TempFolder dir;
     test::WriteBytes(dir.file("empty.fcs"), "");
-    struct Case { std::string path; const char* reason; };
+    struct Case { std::string path; std::string reason; };
+    // A file that cannot be opened gives the system's own reason.
+    const std::string missing = std::string("the file could not be opened: ") + std::strerror(ENOENT);
     const Case cases[] = {
         {dir.path(), "folder"},
-        {dir.file("missing.fcs"), "could not be opened"},
+        {dir.file("missing.fcs"), missing},
+        {dir.file("missing/x.fcs"), missing},
+        {dir.file("empty.fcs/x.fcs"), std::string("the file could not be opened: ") + std::strerror(ENOTDIR)},
         {dir.file("empty.fcs"), "empty"},
-        {"", "could not be opened"},
+        {"", missing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -375,6 +375,51 @@ TEST_F(FcsWriter, TextsHoldingEveryDelimiterAreRefused) {
     EXPECT_EQ(back.Comment, r.Comment);
 }
 
+// Names and texts of any of the bytes the writer may take as a delimiter,
+// "\\" doubled among them: the writer refuses exactly the files whose
+// names and texts the reader would not give back byte for byte. Half the
+// records hold nearly every candidate in their comment, so the writer is
+// often down to its last candidates or has none left.
+TEST_F(FcsWriter, WritesExactlyWhatReadsBackAndRefusesTheRest) {
+    const std::string letters = std::string(FcsDelimiterCandidates) + "\\\\AB $P1N\f\r\xe9";
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<size_t> letter(0, letters.size() - 1);
+    std::uniform_int_distribution<int> length(1, 6), parameters(1, 4), dropped(0, 2);
+    const auto randomText = [&] {
+        std::string t;
+        for (int n = length(rng); n > 0; --n) t += letters[letter(rng)];
+        return t;
+    };
+    int written = 0, refused = 0;
+    for (int round = 0; round < 3000; ++round) {
+        FileRecord r = makeRecord(parameters(rng), 2);
+        for (int32_t p = 1; p <= r.ParameterCount; ++p) r.Parameters[static_cast<size_t>(p)].Name = randomText();
+        if (round % 2 == 0) {
+            r.Comment = std::string(FcsDelimiterCandidates);
+            std::shuffle(r.Comment.begin(), r.Comment.end(), rng);
+            r.Comment.resize(r.Comment.size() - static_cast<size_t>(dropped(rng)));
+        } else {
+            r.Comment = randomText();
+        }
+        r.SampleId = randomText();
+        const std::string refusal = FcsWriteRefusal(r, "1.2.1");
+        const FileRecord back = ReadFcsData(FcsFileBytes(r, "1.2.1"), "/out/random.fcs");
+        bool same = back.Loaded && back.ParameterCount == r.ParameterCount && back.Comment == r.Comment &&
+                    back.SampleId == r.SampleId;
+        for (int32_t p = 1; same && p <= r.ParameterCount; ++p)
+            same = back.Parameters[static_cast<size_t>(p)].Name == r.Parameters[static_cast<size_t>(p)].Name &&
+                   back.PristineData(2, p) == r.PristineData(2, p);
+        std::string names;
+        for (int32_t p = 1; p <= r.ParameterCount; ++p) names += r.Parameters[static_cast<size_t>(p)].Name + " | ";
+        ASSERT_EQ(refusal.empty(), same) << "round " << round << ": " << ::testing::PrintToString(names)
+                                         << ::testing::PrintToString(r.Comment) << " refusal: " << refusal;
+        ++(same ? written : refused);
+    }
+    // Both outcomes are met often.
+    EXPECT_GT(written, 300);
+    EXPECT_GT(refused, 300);
+}
+
 // A parameter without a name (an empty header cell of a text table, an
 // empty name line in a sheet) is written under its default name: an empty
 // value would read as an escaped delimiter and take the keywords after it.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -90,7 +92,8 @@ TEST_F(FcsDump, RefusedFilesGiveTheLoadErrorAndStatusOne) {
     const std::string text = "loaded: 0\nerror: The file was not valid flow cytometry file\n";
     const Case cases[] = {
         {{dir.file("bad.fcs")}, text + "version FCS3.1 is not supported (only FCS2.0 and FCS3.0)\n"},
-        {{"--summary", dir.file("missing.fcs")}, text + "the file could not be opened\n"},
+        {{"--summary", dir.file("missing.fcs")},
+         text + "the file could not be opened: " + std::strerror(ENOENT) + "\n"},
         {{"--text", dir.path()}, text + "the path is a folder, not a file\n"},
     };
     for (const Case& c : cases) {

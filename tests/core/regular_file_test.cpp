@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/AtomicFile.h"
 #include "core/FcsReader.h"
@@ -97,6 +100,92 @@ TEST_P(RegularFileReaderTest, NeverOpensAPipeAnotherProgramWaitsToWriteInto) {
 
 INSTANTIATE_TEST_SUITE_P(Readers, RegularFileReaderTest, ::testing::ValuesIn(Readers),
                          [](const ::testing::TestParamInfo<Reader>& info) { return std::string(info.param.name); });
+
+// Whatever opens a file for reading or writing: the readers, the appending
+// writer, and the clean-up of a killed write's temporary file (which opens
+// one to learn whether a running write still holds it).
+struct Opener {
+    const char* name;
+    // The name, in the test's folder, of the regular file it opens.
+    std::string fileName;
+    std::function<void(const std::string& path)> open;
+};
+
+void PrintTo(const Opener& opener, std::ostream* out) { *out << opener.name; }
+
+std::vector<Opener> openers() {
+    std::vector<Opener> out;
+    for (const Reader& reader : Readers)
+        out.push_back({reader.name, "data.fcs", [read = reader.read](const std::string& path) { read(path); }});
+    out.push_back({"AppendingWriter", "out.txt", [](const std::string& path) {
+                       FileWriteResult result{};
+                       int error = 0;
+                       const int fd = OpenForAppending(path, result, error);
+                       if (fd >= 0) {
+                           WriteAllTo(fd, "appended");
+                           ::close(fd);
+                       }
+                   }});
+    out.push_back({"TemporaryFileCleanUp", WriteTemporaryName("ws.quorvane", "Q7w2Rt"), [](const std::string& path) {
+                       WriteFileAtomically(path.substr(0, path.rfind('/') + 1) + "ws.quorvane", "whole", false);
+                   }});
+    return out;
+}
+
+class SwappedAfterTheLookTest : public ::testing::TestWithParam<Opener> {};
+
+// A pipe or a device put in the file's place after it was looked at, and
+// before it is opened, is never opened: not for a moment, not without
+// waiting. It stays where it was put.
+TEST_P(SwappedAfterTheLookTest, WhatIsPutInItsPlaceIsNeverOpened) {
+    for (const SpecialFile kind : {SpecialFile::Pipe, SpecialFile::Device}) {
+        SCOPED_TRACE(SpecialFileName(kind));
+        TempFolder folder;
+        const std::string path = folder.file(GetParam().fileName);
+        const std::string special = folder.file("special");
+        WriteBytes(path, "FCS3.0    58");
+        if (!MakeSpecialFile(special, kind)) continue;  // a device node needs the privilege
+        // Held open for writing, a pipe opened by mistake cannot hang the test.
+        std::optional<PipeWriter> writer;
+        if (kind == SpecialFile::Pipe) writer.emplace(special);
+        OpenWatch watch(special);
+        ASSERT_TRUE(watch.watching());
+        int looks = 0;
+        SetBetweenLookAndOpenForTests([&](const std::string& looked) {
+            if (looked == path && looks++ == 0) ::rename(special.c_str(), path.c_str());
+        });
+        GetParam().open(path);
+        SetBetweenLookAndOpenForTests({});
+        EXPECT_GE(looks, 1);
+        EXPECT_FALSE(watch.opened());
+        EXPECT_TRUE(IsSpecialFile(path, kind));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Openers, SwappedAfterTheLookTest, ::testing::ValuesIn(openers()),
+                         [](const ::testing::TestParamInfo<Opener>& info) { return std::string(info.param.name); });
+
+// The file opened is the very file looked at, whatever the name names by
+// then.
+TEST(RegularFileTest, OpensTheFileLookedAtNotWhatTookItsName) {
+    if (!std::filesystem::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc: a file is opened again by its name";
+    TempFolder folder;
+    WriteBytes(folder.file("looked.txt"), "looked at");
+    WriteBytes(folder.file("other.txt"), "put in its place");
+    for (const RegularOpen how : {RegularOpen::Read, RegularOpen::ReadNotThroughALink}) {
+        SetBetweenLookAndOpenForTests([&](const std::string&) {
+            ::rename(folder.file("other.txt").c_str(), folder.file("looked.txt").c_str());
+        });
+        WriteBytes(folder.file("looked.txt"), "looked at");
+        WriteBytes(folder.file("other.txt"), "put in its place");
+        RegularFile file(folder.file("looked.txt"), how);
+        SetBetweenLookAndOpenForTests({});
+        ASSERT_TRUE(file.isOpen());
+        std::string bytes(64, '\0');
+        bytes.resize(static_cast<size_t>(ReadFromFile(file.fd(), bytes.data(), bytes.size())));
+        EXPECT_EQ(bytes, "looked at");
+    }
+}
 
 // A reader's message says a pipe, a socket or a device is no regular file,
 // rather than that it could not be opened.

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -130,6 +131,27 @@ WaitingPipeWriter::~WaitingPipeWriter() {
     writer_.join();
     if (fd_ >= 0) ::close(fd_);
     if (reader >= 0) ::close(reader);
+}
+
+OpenWatch::OpenWatch(const std::string& path) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (fd_ >= 0) watch_ = ::inotify_add_watch(fd_, path.c_str(), IN_OPEN | IN_DONT_FOLLOW);
+}
+
+OpenWatch::~OpenWatch() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool OpenWatch::opened() {
+    alignas(inotify_event) char buffer[4096];
+    bool seen = false;
+    ssize_t length = 0;
+    while (fd_ >= 0 && (length = ::read(fd_, buffer, sizeof buffer)) > 0)
+        for (char* p = buffer; p < buffer + length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(p);
+            if (event->mask & IN_OPEN) seen = true;
+            p += sizeof(inotify_event) + event->len;
+        }
+    return seen;
 }
 
 namespace {

@@ -83,6 +83,24 @@ private:
     std::thread writer_;
 };
 
+// Tells whether the file at `path` when it was made, that very file
+// wherever it is moved, is opened while this lives (inotify). A descriptor
+// that only names a file (O_PATH) opens nothing and is not counted.
+class OpenWatch {
+public:
+    explicit OpenWatch(const std::string& path);
+    ~OpenWatch();
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+    bool watching() const { return watch_ >= 0; }
+    // True when the file has been opened since the watch began.
+    bool opened();
+
+private:
+    int fd_ = -1;
+    int watch_ = -1;
+};
+
 // A folder nothing can be made in while this lives: made read-only for a
 // user, made immutable for the superuser (who may write in any folder of
 // ours otherwise). locked() is false when the system allows neither.

@@ -1,4 +1,4 @@
-#include "app/model/EntryStamp.h"
+#include "core/EntryStamp.h"
 
 #include <sys/stat.h>
 
