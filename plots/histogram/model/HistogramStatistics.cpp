@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+
+#include <emmintrin.h>
 
 #include "core/AxisScaling.h"
 #include "core/Numbers.h"
@@ -20,22 +21,25 @@ bool HistogramListsSlot(const PopulationRecord& record, int slot, int maxPopulat
 
 namespace {
 
-// mask[i] gets bit j where member[i] is 1, eight events at a time: a byte
-// is 1 exactly when its XOR with 1 is a zero byte, found without carries
-// between the bytes.
-void markMembers(const uint8_t* member, uint8_t* mask, size_t n, unsigned j) {
-    constexpr uint64_t ones = 0x0101010101010101ull, low7 = 0x7F7F7F7F7F7F7F7Full;
+// mask[i] := a byte with bit j set where members[j][i] is 1, for the
+// columns given (at most 8; a column left out has no members), sixteen
+// events at a time.
+void markMembers(const uint8_t* const* members, const uint8_t* bits, size_t columns, uint8_t* mask, size_t n) {
+    const __m128i ones = _mm_set1_epi8(1);
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t v, m;
-        std::memcpy(&v, member + i, 8);
-        std::memcpy(&m, mask + i, 8);
-        const uint64_t t = v ^ ones;
-        const uint64_t zero = ~(((t & low7) + low7) | t | low7);  // 0x80 in every zero byte
-        m |= (zero >> 7) << j;
-        std::memcpy(mask + i, &m, 8);
+    for (; i + 16 <= n; i += 16) {
+        __m128i m = _mm_setzero_si128();
+        for (size_t j = 0; j < columns; ++j) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(members[j] + i));
+            m = _mm_or_si128(m, _mm_and_si128(_mm_cmpeq_epi8(v, ones), _mm_set1_epi8(static_cast<char>(bits[j]))));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(mask + i), m);
     }
-    for (; i < n; ++i) mask[i] = static_cast<uint8_t>(mask[i] | (static_cast<unsigned>(member[i] == 1) << j));
+    for (; i < n; ++i) {
+        unsigned m = 0;
+        for (size_t j = 0; j < columns; ++j) m |= members[j][i] == 1 ? bits[j] : 0u;
+        mask[i] = static_cast<uint8_t>(m);
+    }
 }
 
 void finish(const HistogramStatisticsComputer::Sums& s, HistogramStatistics& out) {
@@ -54,31 +58,45 @@ template <class Visit>
 void HistogramStatisticsComputer::forEachBlock(const float* values, int32_t last, int32_t step, const uint8_t* shown,
                                                Visit visit) {
     const int64_t stride = static_cast<int64_t>(step) * kBlock;
+    size_t at = 0;
     for (int64_t first = 1; first <= last; first += stride) {
         const int64_t end = std::min<int64_t>(last + 1, first + stride);
+        int32_t* events = events_.data();
+        double* xs = xs_.data();
         size_t n = 0;
         for (int64_t e = first; e < end; e += step) {
             if (shown && shown[e] != 1) continue;
-            events_[n] = static_cast<int32_t>(e);
-            xs_[n] = values[e];
+            events[n] = static_cast<int32_t>(e);
+            xs[n] = values[e];
             ++n;
         }
-        if (n != 0) visit(first, n);
+        if (n == 0) continue;
+        visit(first, n, at);
+        at += n;
     }
 }
 
-void HistogramStatisticsComputer::markGroup(size_t gi, int64_t first, size_t n, int32_t step, bool everyEvent) {
-    uint8_t* mask = masks_.data();
-    std::fill(mask, mask + n, uint8_t{0});
+void HistogramStatisticsComputer::markGroup(size_t gi, int64_t first, size_t n, int32_t step, bool everyEvent,
+                                            uint8_t* mask) {
+    const uint8_t* members[8];
+    uint8_t bits[8];
+    size_t columns = 0;
     for (unsigned j = 0; j < 8; ++j) {
-        const uint8_t* c = columns_[gi * 8 + j];
-        if (!c) continue;
-        if (step == 1 && everyEvent) {
-            markMembers(c + first, mask, n, j);
-        } else {
-            for (size_t i = 0; i < n; ++i)
-                mask[i] = static_cast<uint8_t>(mask[i] | (static_cast<unsigned>(c[events_[i]] == 1) << j));
-        }
+        if (!columns_[gi * 8 + j]) continue;
+        members[columns] = columns_[gi * 8 + j];
+        bits[columns] = static_cast<uint8_t>(1u << j);
+        ++columns;
+    }
+    if (step == 1 && everyEvent) {
+        for (size_t j = 0; j < columns; ++j) members[j] += first;
+        markMembers(members, bits, columns, mask, n);
+        return;
+    }
+    const int32_t* events = events_.data();
+    for (size_t i = 0; i < n; ++i) {
+        unsigned m = 0;
+        for (size_t j = 0; j < columns; ++j) m |= members[j][events[i]] == 1 ? bits[j] : 0u;
+        mask[i] = static_cast<uint8_t>(m);
     }
 }
 
@@ -133,29 +151,34 @@ void HistogramStatisticsComputer::compute(const HistogramStatisticsInput& in, st
     if (anyVisible) {
         const float* values = file.WorkingData.column(in.channel);
         const int32_t step = std::max<int32_t>(1, in.drawStep);
+        const size_t visited = static_cast<size_t>((last - 1) / step) + 1;
         events_.resize(kBlock);
         xs_.resize(kBlock);
         logs_.resize(kBlock);
-        masks_.resize(kBlock);
+        if (patterns_.size() < groups * visited) patterns_.resize(groups * visited);
         // First pass, block by block: the visible events' values and logs,
         // then each group's membership bytes, then the pattern sums.
-        forEachBlock(values, last, step, shown, [&](int64_t first, size_t n) {
+        forEachBlock(values, last, step, shown, [&](int64_t first, size_t n, size_t at) {
+            const double* xs = xs_.data();
+            double* logs = logs_.data();
             ClearUpperVectorHalves();  // one logarithm per event
-            for (size_t i = 0; i < n; ++i) logs_[i] = Log10(xs_[i]);
+            for (size_t i = 0; i < n; ++i) logs[i] = Log10(xs[i]);
             for (size_t i = 0; i < n; ++i) {
-                visible.sum += xs_[i];
-                visible.logSum += logs_[i];
+                visible.sum += xs[i];
+                visible.logSum += logs[i];
             }
             visible.n += static_cast<int64_t>(n);
             for (size_t gi = 0; gi < groups; ++gi) {
-                markGroup(gi, first, n, step, !shown);
+                uint8_t* mask = patterns_.data() + gi * visited + at;
+                markGroup(gi, first, n, step, !shown, mask);
                 Bin* bins = bins_.data() + gi * 256;
+                // Events of no listed slot go to pattern 0, which no entry
+                // reads: a branch per event costs more.
                 for (size_t i = 0; i < n; ++i) {
-                    if (masks_[i] == 0) continue;
-                    Bin& b = bins[masks_[i]];
+                    Bin& b = bins[mask[i]];
                     ++b.n;
-                    b.sum += xs_[i];
-                    b.logSum += logs_[i];
+                    b.sum += xs[i];
+                    b.logSum += logs[i];
                 }
             }
         });
@@ -171,24 +194,35 @@ void HistogramStatisticsComputer::compute(const HistogramStatisticsInput& in, st
             const Sums s = entrySums(i);
             anySpread = s.n > 0 && s.sum / static_cast<double>(s.n) > 0.0;
         }
-        if (anySpread) {
-            forEachBlock(values, last, step, shown, [&](int64_t first, size_t n) {
-                for (size_t i = 0; i < n; ++i) {
-                    const double d = xs_[i] - visibleMean;
-                    visible.squares += d * d;
+        const auto spread = [&](const auto* xs, size_t n, size_t at) {
+            // Four running sums, so each addition need not wait for the last.
+            double squares[4] = {0.0, 0.0, 0.0, 0.0};
+            size_t i = 0;
+            for (; i + 4 <= n; i += 4)
+                for (size_t k = 0; k < 4; ++k) {
+                    const double d = xs[i + k] - visibleMean;
+                    squares[k] += d * d;
                 }
-                for (size_t gi = 0; gi < groups; ++gi) {
-                    markGroup(gi, first, n, step, !shown);
-                    Bin* bins = bins_.data() + gi * 256;
-                    for (size_t i = 0; i < n; ++i) {
-                        if (masks_[i] == 0) continue;
-                        Bin& b = bins[masks_[i]];
-                        const double d = xs_[i] - b.mean;
-                        b.distances += d;
-                        b.squares += d * d;
-                    }
+            for (; i < n; ++i) {
+                const double d = xs[i] - visibleMean;
+                squares[0] += d * d;
+            }
+            visible.squares += (squares[0] + squares[1]) + (squares[2] + squares[3]);
+            for (size_t gi = 0; gi < groups; ++gi) {
+                const uint8_t* mask = patterns_.data() + gi * visited + at;
+                Bin* bins = bins_.data() + gi * 256;
+                for (size_t e = 0; e < n; ++e) {
+                    Bin& b = bins[mask[e]];
+                    const double d = xs[e] - b.mean;
+                    b.distances += d;
+                    b.squares += d * d;
                 }
-            });
+            }
+        };
+        if (anySpread && step == 1 && !shown) {
+            spread(values + 1, static_cast<size_t>(last), 0);
+        } else if (anySpread) {
+            forEachBlock(values, last, step, shown, [&](int64_t, size_t n, size_t at) { spread(xs_.data(), n, at); });
         }
     }
 

@@ -85,12 +85,13 @@ private:
         double mean = 0.0, distances = 0.0, squares = 0.0;
     };
     static constexpr int32_t kBlock = 8192;
-    // Calls visit(first, n) for each block of visible events, with
-    // events_[0..n) and xs_[0..n) filled.
+    // Calls visit(first, n, at) for each block of visible events, with
+    // events_[0..n) and xs_[0..n) filled; `at` counts the visible events
+    // before the block.
     template <class Visit>
     void forEachBlock(const float* values, int32_t last, int32_t step, const uint8_t* shown, Visit visit);
-    // masks_[0..n) := the membership bytes of group gi for the block's events.
-    void markGroup(size_t gi, int64_t first, size_t n, int32_t step, bool everyEvent);
+    // mask[0..n) := the membership bytes of group gi for the block's events.
+    void markGroup(size_t gi, int64_t first, size_t n, int32_t step, bool everyEvent, uint8_t* mask);
     // The first pass's sums of listed slot i (its square sum still 0).
     Sums entrySums(size_t i) const;
     std::vector<int> listed_;
@@ -98,7 +99,9 @@ private:
     std::vector<Bin> bins_;
     std::vector<int32_t> events_;  // scratch of one block of visible events
     std::vector<double> xs_, logs_;
-    std::vector<uint8_t> masks_;   // one group's membership byte of each event of a block
+    // The first pass's membership byte of every visible event, group by
+    // group, read again by the second pass.
+    std::vector<uint8_t> patterns_;
 };
 
 // Which statistics columns (1 Number, 2 fraction, 3 mean, 4 geometric mean,
