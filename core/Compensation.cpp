@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/FiniteFloat.h"
+
 namespace qv {
 
 namespace {
@@ -54,7 +56,7 @@ void ApplyCompensation(FileRecord& record) {
             float* dst = working.column(s.to);
             const double c = s.coefficient;
             for (int32_t e = begin; e <= end; ++e)
-                dst[e] = static_cast<float>(static_cast<double>(dst[e]) - c * static_cast<double>(src[e]));
+                dst[e] = FiniteFloat(static_cast<double>(dst[e]) - c * static_cast<double>(src[e]));
         }
     }
 }

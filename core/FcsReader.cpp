@@ -7,6 +7,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/FiniteFloat.h"
 #include "core/Numbers.h"
 #include "core/ParameterName.h"
 #include "core/RegularFile.h"
@@ -420,16 +421,17 @@ void decodeEvents(const unsigned char* src, int32_t first, int32_t last, const s
 
 // Decodes events first..last from src, which holds exactly those events.
 // Integers keep only the bits of their parameter's mask (masks[p] for
-// columns[p]).
+// columns[p]); a float that is no number or infinite is made finite here,
+// the one place a file's floats enter the data.
 void decodeData(const unsigned char* src, int32_t first, int32_t last, const std::vector<float*>& columns,
                 const std::vector<uint32_t>& masks, Coding coding, bool little) {
     const uint32_t* m = masks.data();
     switch (coding) {
     case Coding::Float32:
         if (little)
-            decodeEvents(src, first, last, columns, 4, [](const unsigned char* b, size_t) { return std::bit_cast<float>(load32(b, true)); });
+            decodeEvents(src, first, last, columns, 4, [](const unsigned char* b, size_t) { return FiniteFloat(std::bit_cast<float>(load32(b, true))); });
         else
-            decodeEvents(src, first, last, columns, 4, [](const unsigned char* b, size_t) { return std::bit_cast<float>(load32(b, false)); });
+            decodeEvents(src, first, last, columns, 4, [](const unsigned char* b, size_t) { return FiniteFloat(std::bit_cast<float>(load32(b, false))); });
         break;
     case Coding::UInt32:
         if (little)
@@ -459,15 +461,6 @@ uint32_t integerMask(double declaredRange, Coding coding) {
     return static_cast<uint32_t>(std::min(all, std::bit_ceil(top + 1) - 1));
 }
 
-// A value for a 32-bit float: beyond the float range, the largest float of
-// that sign.
-inline float toFloat(double v) {
-    constexpr double top = std::numeric_limits<float>::max();
-    if (v > top) return std::numeric_limits<float>::max();
-    if (v < -top) return -std::numeric_limits<float>::max();
-    return static_cast<float>(v);
-}
-
 // Log data stored as channels: each value v becomes 10 ^ (v / c). The
 // channels of a large 16-bit column go through a table of every value.
 // A channel never becomes infinite, whether stored as an integer or as a
@@ -477,11 +470,11 @@ void lineariseLog(float* column, int32_t events, int32_t channelsPerDecade, Codi
     ClearUpperVectorHalves();  // one power per value
     if (coding == Coding::UInt16 && events > 16384) {
         std::vector<float> table(65536);
-        for (size_t k = 0; k < table.size(); ++k) table[k] = toFloat(std::pow(10.0, static_cast<double>(k) / c));
+        for (size_t k = 0; k < table.size(); ++k) table[k] = FiniteFloat(std::pow(10.0, static_cast<double>(k) / c));
         for (int32_t e = 1; e <= events; ++e) column[e] = table[static_cast<uint32_t>(column[e])];
         return;
     }
-    for (int32_t e = 1; e <= events; ++e) column[e] = toFloat(std::pow(10.0, static_cast<double>(column[e]) / c));
+    for (int32_t e = 1; e <= events; ++e) column[e] = FiniteFloat(std::pow(10.0, static_cast<double>(column[e]) / c));
 }
 
 bool headerNumber(std::string_view bytes, size_t at, int32_t& out) {
@@ -624,7 +617,7 @@ bool decodeFcs(ByteSource& source, const std::string& path, FileRecord& r) {
                 const double v = Val(el[static_cast<size_t>(i * n + j)]);
                 const int32_t row = map[static_cast<size_t>(i)], col = map[static_cast<size_t>(j)];
                 // The diagonal (1) is not a share; unnamed parameters have no row or column.
-                if (v < 1 && row != 0 && col != 0) r.CompensationMatrix(row, col) = static_cast<float>(v);
+                if (v < 1 && row != 0 && col != 0) r.CompensationMatrix(row, col) = FiniteFloat(v);
             }
         }
     }
@@ -640,7 +633,7 @@ bool decodeFcs(ByteSource& source, const std::string& path, FileRecord& r) {
         size_t k = 1;
         for (int32_t i = 1; i <= n; ++i)
             for (int32_t j = 1; j <= n; ++j)
-                r.CompensationMatrix(i, j) = static_cast<float>(-(Val(el[k++]) / 100.0));
+                r.CompensationMatrix(i, j) = FiniteFloat(-(Val(el[k++]) / 100.0));
     }
 
     // DATA. Files too large for the HEADER's eight digits put 0 (or all

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -134,6 +136,42 @@ TEST(Compensation, MismatchedShapesStayInBounds) {
             EXPECT_EQ(f.WorkingData(2, 3), 5.0f);
             EXPECT_EQ(f.WorkingData(2, 1), c.matrixTop >= 1 ? 3.0f - 0.25f * 3.0f : 3.0f);
         }
+    }
+}
+
+// A result beyond the float range is the largest float of its sign, as the
+// reader makes it, never an infinity: every working value stays finite, and
+// so does every statistic over it.
+TEST(Compensation, ResultsBeyondTheFloatRangeStopAtTheLargestFloat) {
+    constexpr float top = std::numeric_limits<float>::max();
+    // Events: (top, top), (-top, -top), (top, -top), (1, 2).
+    const float stored[4][2] = {{top, top}, {-top, -top}, {top, -top}, {1.0f, 2.0f}};
+    struct Case {
+        const char* what;
+        int32_t from, to;
+        float share;
+        float expected[4][2];
+    } cases[] = {
+        {"a negative share added to the largest float", 2, 1, -0.5f,
+         {{top, top}, {-top, -top}, {top * 0.5f, -top}, {2.0f, 2.0f}}},
+        {"a share of the largest float subtracted", 1, 2, 0.5f,
+         {{top, top * 0.5f}, {-top, -top * 0.5f}, {top, -top}, {1.0f, 1.5f}}},
+        {"the diagonal doubling a value", 1, 1, -1.0f,
+         {{top, top}, {-top, -top}, {top, -top}, {2.0f, 2.0f}}},
+        {"the largest share of all", 1, 2, top,
+         {{top, -top}, {-top, top}, {top, -top}, {1.0f, -top}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileRecord f = makeRecord(4, 2, [&](int32_t e, int32_t p) { return stored[e - 1][p - 1]; });
+        f.CompensationMatrix(c.from, c.to) = c.share;
+        f.CompensationOn = true;
+        ApplyCompensation(f);
+        for (int32_t e = 1; e <= 4; ++e)
+            for (int32_t p = 1; p <= 2; ++p) {
+                EXPECT_TRUE(std::isfinite(f.WorkingData(e, p))) << e << "," << p;
+                EXPECT_EQ(f.WorkingData(e, p), c.expected[e - 1][p - 1]) << e << "," << p;
+            }
     }
 }
 

@@ -211,6 +211,42 @@ TEST_F(FcsReader, LinearisesLogFloatData) {
     EXPECT_EQ(r.PristineData(5, 1), std::numeric_limits<float>::max());
 }
 
+// A float that is no number or infinite gets one treatment where it enters
+// the data, linear or log: no number counts as 0 (the channel 0 of a log
+// parameter, so 1), an infinity as the largest float of its sign. Every
+// value read is finite, and the working copy is the same.
+TEST_F(FcsReader, FloatsThatAreNoNumberOrInfiniteBecomeFinite) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const float top = std::numeric_limits<float>::max();
+    struct Case {
+        const char* what;
+        const char* order;
+        const char* exponent;
+        double stored;
+        float value;
+    } cases[] = {
+        {"no number", "4,3,2,1", "0,0", nan, 0.0f},
+        {"no number, negative sign bit", "1,2,3,4", "0,0", -nan, 0.0f},
+        {"infinity", "4,3,2,1", "0,0", inf, top},
+        {"minus infinity", "1,2,3,4", "0,0", -inf, -top},
+        {"no number on a log parameter", "4,3,2,1", "4,0", nan, 1.0f},
+        {"minus infinity on a log parameter", "4,3,2,1", "4,0", -inf, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FcsTestFile f;
+        f.ByteOrder = c.order;
+        f.param("FL1", "1024", c.exponent).param("FL2").event({c.stored, c.stored}).event({5.0, 6.0});
+        const FileRecord r = read(f);
+        ASSERT_TRUE(r.Loaded) << r.RefusalReason;
+        EXPECT_EQ(r.PristineData(1, 1), c.value);
+        EXPECT_EQ(r.WorkingData(1, 1), c.value);
+        EXPECT_EQ(r.PristineData(1, 2), c.stored == c.stored ? static_cast<float>(std::copysign(top, c.stored)) : 0.0f);
+        EXPECT_EQ(r.PristineData(2, 2), 6.0f);
+    }
+}
+
 // Large 16-bit columns are linearised through a table; every channel must
 // come out as the formula gives it: all 16 bits of a 65536 range, only the
 // low ten of a 1024 range (the bits above are flags).

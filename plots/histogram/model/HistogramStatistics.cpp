@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+
+#include <emmintrin.h>
 
 #include "core/AxisScaling.h"
 #include "core/Numbers.h"
@@ -20,51 +21,97 @@ bool HistogramListsSlot(const PopulationRecord& record, int slot, int maxPopulat
 
 namespace {
 
-struct Sums {
-    int64_t n = 0;
-    double sum = 0.0, logSum = 0.0, shifted = 0.0, shiftedSquares = 0.0;
-    template <class B>
-    void add(const B& b) {
-        n += b.n;
-        sum += b.sum;
-        logSum += b.logSum;
-        shifted += b.shifted;
-        shiftedSquares += b.shiftedSquares;
-    }
-};
-
-// mask[i] gets bit j where member[i] is 1, eight events at a time: a byte
-// is 1 exactly when its XOR with 1 is a zero byte, found without carries
-// between the bytes.
-void markMembers(const uint8_t* member, uint8_t* mask, size_t n, unsigned j) {
-    constexpr uint64_t ones = 0x0101010101010101ull, low7 = 0x7F7F7F7F7F7F7F7Full;
+// mask[i] := a byte with bit j set where members[j][i] is 1, for the
+// columns given (at most 8; a column left out has no members), sixteen
+// events at a time.
+void markMembers(const uint8_t* const* members, const uint8_t* bits, size_t columns, uint8_t* mask, size_t n) {
+    const __m128i ones = _mm_set1_epi8(1);
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t v, m;
-        std::memcpy(&v, member + i, 8);
-        std::memcpy(&m, mask + i, 8);
-        const uint64_t t = v ^ ones;
-        const uint64_t zero = ~(((t & low7) + low7) | t | low7);  // 0x80 in every zero byte
-        m |= (zero >> 7) << j;
-        std::memcpy(mask + i, &m, 8);
+    for (; i + 16 <= n; i += 16) {
+        __m128i m = _mm_setzero_si128();
+        for (size_t j = 0; j < columns; ++j) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(members[j] + i));
+            m = _mm_or_si128(m, _mm_and_si128(_mm_cmpeq_epi8(v, ones), _mm_set1_epi8(static_cast<char>(bits[j]))));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(mask + i), m);
     }
-    for (; i < n; ++i) mask[i] = static_cast<uint8_t>(mask[i] | (static_cast<unsigned>(member[i] == 1) << j));
+    for (; i < n; ++i) {
+        unsigned m = 0;
+        for (size_t j = 0; j < columns; ++j) m |= members[j][i] == 1 ? bits[j] : 0u;
+        mask[i] = static_cast<uint8_t>(m);
+    }
 }
 
-void finish(const Sums& s, HistogramStatistics& out) {
+void finish(const HistogramStatisticsComputer::Sums& s, HistogramStatistics& out) {
     out = HistogramStatistics{};
     out.Number = static_cast<int32_t>(std::min<int64_t>(s.n, INT32_MAX));
     if (s.n <= 0) return;
     const double n = static_cast<double>(s.n);
     out.Mean = s.sum / n;
     out.GeoMean = std::pow(10.0, s.logSum / n);
-    if (out.Mean > 0.0) {
-        const double variance = std::max(0.0, (s.shiftedSquares - s.shifted * s.shifted / n) / n);
-        out.CV = std::sqrt(variance) / out.Mean;
-    }
+    if (out.Mean > 0.0) out.CV = std::sqrt(std::max(0.0, s.squares) / n) / out.Mean;
 }
 
 }  // namespace
+
+template <class Visit>
+void HistogramStatisticsComputer::forEachBlock(const float* values, int32_t last, int32_t step, const uint8_t* shown,
+                                               Visit visit) {
+    const int64_t stride = static_cast<int64_t>(step) * kBlock;
+    size_t at = 0;
+    for (int64_t first = 1; first <= last; first += stride) {
+        const int64_t end = std::min<int64_t>(last + 1, first + stride);
+        int32_t* events = events_.data();
+        double* xs = xs_.data();
+        size_t n = 0;
+        for (int64_t e = first; e < end; e += step) {
+            if (shown && shown[e] != 1) continue;
+            events[n] = static_cast<int32_t>(e);
+            xs[n] = values[e];
+            ++n;
+        }
+        if (n == 0) continue;
+        visit(first, n, at);
+        at += n;
+    }
+}
+
+void HistogramStatisticsComputer::markGroup(size_t gi, int64_t first, size_t n, int32_t step, bool everyEvent,
+                                            uint8_t* mask) {
+    const uint8_t* members[8];
+    uint8_t bits[8];
+    size_t columns = 0;
+    for (unsigned j = 0; j < 8; ++j) {
+        if (!columns_[gi * 8 + j]) continue;
+        members[columns] = columns_[gi * 8 + j];
+        bits[columns] = static_cast<uint8_t>(1u << j);
+        ++columns;
+    }
+    if (step == 1 && everyEvent) {
+        for (size_t j = 0; j < columns; ++j) members[j] += first;
+        markMembers(members, bits, columns, mask, n);
+        return;
+    }
+    const int32_t* events = events_.data();
+    for (size_t i = 0; i < n; ++i) {
+        unsigned m = 0;
+        for (size_t j = 0; j < columns; ++j) m |= members[j][events[i]] == 1 ? bits[j] : 0u;
+        mask[i] = static_cast<uint8_t>(m);
+    }
+}
+
+HistogramStatisticsComputer::Sums HistogramStatisticsComputer::entrySums(size_t i) const {
+    const Bin* group = bins_.data() + (i / 8) * 256;
+    const unsigned bit = 1u << (i % 8);
+    Sums s;
+    for (unsigned byte = 1; byte < 256; ++byte) {
+        if (!(byte & bit)) continue;
+        s.n += group[byte].n;
+        s.sum += group[byte].sum;
+        s.logSum += group[byte].logSum;
+    }
+    return s;
+}
 
 void HistogramStatisticsComputer::compute(const HistogramStatisticsInput& in, std::vector<HistogramStatistics>& stats) {
     const int entries = in.maxPopulations + in.maxDefinitions;
@@ -94,74 +141,88 @@ void HistogramStatisticsComputer::compute(const HistogramStatisticsInput& in, st
     // Membership columns of the listed slots, 8 to a group; a column the
     // file lacks has no members.
     const size_t groups = (listed_.size() + 7) / 8;
-    std::vector<const uint8_t*> columns(groups * 8, nullptr);
+    columns_.assign(groups * 8, nullptr);
     for (size_t i = 0; i < listed_.size(); ++i)
         if (hasMembership && listed_[i] <= file.Membership.maxColumn())
-            columns[i] = file.Membership.column(listed_[i]);
+            columns_[i] = file.Membership.column(listed_[i]);
     bins_.assign(groups * 256, Bin{});
 
     Sums visible;
     if (anyVisible) {
         const float* values = file.WorkingData.column(in.channel);
         const int32_t step = std::max<int32_t>(1, in.drawStep);
-        double shift = 0.0;
-        bool shiftSet = false;
-        // Block by block: the visible events' values, logs and shifted
-        // values first, then each group's membership bytes, then the bins.
+        const size_t visited = static_cast<size_t>((last - 1) / step) + 1;
         events_.resize(kBlock);
         xs_.resize(kBlock);
         logs_.resize(kBlock);
-        masks_.resize(kBlock);
-        const int64_t stride = static_cast<int64_t>(step) * kBlock;
-        for (int64_t first = 1; first <= last; first += stride) {
-            const int64_t end = std::min<int64_t>(last + 1, first + stride);
-            size_t n = 0;
-            for (int64_t e = first; e < end; e += step) {
-                if (shown && shown[e] != 1) continue;
-                events_[n] = static_cast<int32_t>(e);
-                xs_[n] = values[e];
-                ++n;
-            }
-            if (n == 0) continue;
-            if (!shiftSet) {
-                shift = std::isfinite(xs_[0]) ? xs_[0] : 0.0;
-                shiftSet = true;
-            }
+        if (patterns_.size() < groups * visited) patterns_.resize(groups * visited);
+        // First pass, block by block: the visible events' values and logs,
+        // then each group's membership bytes, then the pattern sums.
+        forEachBlock(values, last, step, shown, [&](int64_t first, size_t n, size_t at) {
+            const double* xs = xs_.data();
+            double* logs = logs_.data();
             ClearUpperVectorHalves();  // one logarithm per event
-            for (size_t i = 0; i < n; ++i) logs_[i] = Log10(xs_[i]);
+            for (size_t i = 0; i < n; ++i) logs[i] = Log10(xs[i]);
             for (size_t i = 0; i < n; ++i) {
-                const double x = xs_[i], d = x - shift;
-                visible.sum += x;
-                visible.logSum += logs_[i];
-                visible.shifted += d;
-                visible.shiftedSquares += d * d;
+                visible.sum += xs[i];
+                visible.logSum += logs[i];
             }
             visible.n += static_cast<int64_t>(n);
             for (size_t gi = 0; gi < groups; ++gi) {
-                uint8_t* mask = masks_.data();
-                std::fill(mask, mask + n, uint8_t{0});
-                for (unsigned j = 0; j < 8; ++j) {
-                    const uint8_t* c = columns[gi * 8 + j];
-                    if (!c) continue;
-                    if (step == 1 && !shown) {
-                        markMembers(c + first, mask, n, j);
-                    } else {
-                        for (size_t i = 0; i < n; ++i)
-                            mask[i] = static_cast<uint8_t>(mask[i] | (static_cast<unsigned>(c[events_[i]] == 1) << j));
-                    }
-                }
+                uint8_t* mask = patterns_.data() + gi * visited + at;
+                markGroup(gi, first, n, step, !shown, mask);
                 Bin* bins = bins_.data() + gi * 256;
+                // Events of no listed slot go to pattern 0, which no entry
+                // reads: a branch per event costs more.
                 for (size_t i = 0; i < n; ++i) {
-                    if (mask[i] == 0) continue;
-                    const double x = xs_[i], d = x - shift;
                     Bin& b = bins[mask[i]];
                     ++b.n;
-                    b.sum += x;
-                    b.logSum += logs_[i];
-                    b.shifted += d;
-                    b.shiftedSquares += d * d;
+                    b.sum += xs[i];
+                    b.logSum += logs[i];
                 }
             }
+        });
+
+        // Second pass, only where a CV is taken (a mean above 0): squared
+        // distances from the visible events' own mean, and for each
+        // pattern from its own mean.
+        const double visibleMean = visible.n > 0 ? visible.sum / static_cast<double>(visible.n) : 0.0;
+        for (Bin& b : bins_)
+            if (b.n > 0) b.mean = b.sum / static_cast<double>(b.n);
+        bool anySpread = visibleMean > 0.0;
+        for (size_t i = 0; i < listed_.size() && !anySpread; ++i) {
+            const Sums s = entrySums(i);
+            anySpread = s.n > 0 && s.sum / static_cast<double>(s.n) > 0.0;
+        }
+        const auto spread = [&](const auto* xs, size_t n, size_t at) {
+            // Four running sums, so each addition need not wait for the last.
+            double squares[4] = {0.0, 0.0, 0.0, 0.0};
+            size_t i = 0;
+            for (; i + 4 <= n; i += 4)
+                for (size_t k = 0; k < 4; ++k) {
+                    const double d = xs[i + k] - visibleMean;
+                    squares[k] += d * d;
+                }
+            for (; i < n; ++i) {
+                const double d = xs[i] - visibleMean;
+                squares[0] += d * d;
+            }
+            visible.squares += (squares[0] + squares[1]) + (squares[2] + squares[3]);
+            for (size_t gi = 0; gi < groups; ++gi) {
+                const uint8_t* mask = patterns_.data() + gi * visited + at;
+                Bin* bins = bins_.data() + gi * 256;
+                for (size_t e = 0; e < n; ++e) {
+                    Bin& b = bins[mask[e]];
+                    const double d = xs[e] - b.mean;
+                    b.distances += d;
+                    b.squares += d * d;
+                }
+            }
+        };
+        if (anySpread && step == 1 && !shown) {
+            spread(values + 1, static_cast<size_t>(last), 0);
+        } else if (anySpread) {
+            forEachBlock(values, last, step, shown, [&](int64_t, size_t n, size_t at) { spread(xs_.data(), n, at); });
         }
     }
 
@@ -169,11 +230,20 @@ void HistogramStatisticsComputer::compute(const HistogramStatisticsInput& in, st
     finish(visible, all);
     all.Fraction = 1.0;
     for (size_t i = 0; i < listed_.size(); ++i) {
-        const size_t gi = i / 8;
+        Sums s = entrySums(i);
+        // The entry's squared distances from its own mean m, pattern by
+        // pattern: over a pattern of mean c, sum (x - m)^2 =
+        // sum (x - c)^2 + 2 (c - m) sum (x - c) + n (c - m)^2. Every term
+        // but the small middle one is a sum of squares, so nothing cancels.
+        const double mean = s.n > 0 ? s.sum / static_cast<double>(s.n) : 0.0;
+        const Bin* group = bins_.data() + (i / 8) * 256;
         const unsigned bit = 1u << (i % 8);
-        Sums s;
-        for (unsigned byte = 1; byte < 256; ++byte)
-            if (byte & bit) s.add(bins_[gi * 256 + byte]);
+        for (unsigned byte = 1; byte < 256; ++byte) {
+            const Bin& b = group[byte];
+            if (!(byte & bit) || b.n == 0) continue;
+            const double offset = b.mean - mean;
+            s.squares += b.squares + 2.0 * offset * b.distances + static_cast<double>(b.n) * offset * offset;
+        }
         HistogramStatistics& out = stats[static_cast<size_t>(listed_[i])];
         finish(s, out);
         out.Fraction = all.Number > 0 ? static_cast<double>(out.Number) / all.Number : 0.0;

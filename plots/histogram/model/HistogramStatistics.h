@@ -67,20 +67,41 @@ public:
     // they held. `stats` grows to entries 0..maxPopulations+maxDefinitions.
     void compute(const HistogramStatisticsInput& in, std::vector<HistogramStatistics>& stats);
 
+    // An entry's count, sums and sum of squared distances from its own mean.
+    struct Sums {
+        int64_t n = 0;
+        double sum = 0.0, logSum = 0.0, squares = 0.0;
+    };
+
 private:
-    // Running sums of the events that share one membership pattern of a
-    // group of 8 listed slots; the squares are taken about a common shift so
-    // the spread of large values keeps its precision.
+    // Sums of the events that share one membership pattern of a group of 8
+    // listed slots. The first pass gives the count, sum and sum of logs;
+    // the second, once every mean is known, the distances of the events
+    // from their pattern's own mean and their squares, from which each
+    // entry's squared distances from its own mean follow exactly.
     struct Bin {
         int64_t n = 0;
-        double sum = 0.0, logSum = 0.0, shifted = 0.0, shiftedSquares = 0.0;
+        double sum = 0.0, logSum = 0.0;
+        double mean = 0.0, distances = 0.0, squares = 0.0;
     };
     static constexpr int32_t kBlock = 8192;
+    // Calls visit(first, n, at) for each block of visible events, with
+    // events_[0..n) and xs_[0..n) filled; `at` counts the visible events
+    // before the block.
+    template <class Visit>
+    void forEachBlock(const float* values, int32_t last, int32_t step, const uint8_t* shown, Visit visit);
+    // mask[0..n) := the membership bytes of group gi for the block's events.
+    void markGroup(size_t gi, int64_t first, size_t n, int32_t step, bool everyEvent, uint8_t* mask);
+    // The first pass's sums of listed slot i (its square sum still 0).
+    Sums entrySums(size_t i) const;
     std::vector<int> listed_;
+    std::vector<const uint8_t*> columns_;  // membership columns of the listed slots, 8 to a group
     std::vector<Bin> bins_;
     std::vector<int32_t> events_;  // scratch of one block of visible events
     std::vector<double> xs_, logs_;
-    std::vector<uint8_t> masks_;  // 256 per group of 8 listed slots, by membership byte
+    // The first pass's membership byte of every visible event, group by
+    // group, read again by the second pass.
+    std::vector<uint8_t> patterns_;
 };
 
 // Which statistics columns (1 Number, 2 fraction, 3 mean, 4 geometric mean,

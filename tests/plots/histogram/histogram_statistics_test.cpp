@@ -3,12 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
 #include <vector>
 
+#include "core/Compensation.h"
+#include "core/FcsReader.h"
+#include "core/FcsWriter.h"
 #include "core/SharedState.h"
 #include "output/model/StatisticsGrid.h"
+#include "plots/histogram/model/HistogramBins.h"
+#include "plots/histogram/model/HistogramMarkerCheck.h"
 #include "plots/histogram/model/HistogramStatistics.h"
 #include "tests/plots/dotplot/DotPlotTestFiles.h"
+#include "tests/support/core/FcsTestWriter.h"
 
 namespace qv {
 namespace {
@@ -194,6 +202,67 @@ TEST_F(HistogramStatisticsTest, GridShowsHeadersAndCutValues) {
     EXPECT_EQ(grid.text(1, 0), "Visible");
 }
 
+// A compensated column that holds the largest float stays finite, and so
+// do its mean and CV: compensation saturates as the reader does.
+TEST_F(HistogramStatisticsTest, ACompensatedColumnAtTheLargestFloatKeepsItsStatisticsNumbers) {
+    constexpr float top = std::numeric_limits<float>::max();
+    FileRecord f = MakeFile({{"FL1", 1024}, {"FL2", 1024}}, {{top, top}, {top, -top}, {4, 2}});
+    f.CompensationMatrix.resize(2, 2);
+    f.CompensationMatrix(2, 1) = -0.5f;  // FL1 gains half of FL2
+    f.CompensationOn = true;
+    ApplyCompensation(f);
+    for (int32_t e = 1; e <= 3; ++e) EXPECT_TRUE(std::isfinite(f.WorkingData(e, 1))) << e;
+    EXPECT_EQ(f.WorkingData(1, 1), top);
+    computer.compute(input(f), stats);
+    EXPECT_TRUE(std::isfinite(stats[0].Mean));
+    EXPECT_TRUE(std::isfinite(stats[0].CV));
+    EXPECT_DOUBLE_EQ(stats[0].Mean, (static_cast<double>(top) + top * 0.5 + 5.0) / 3.0);
+}
+
+// A float file's NaN and infinities get one treatment wherever the value
+// goes: a NaN is 0 and an infinity the largest float of its sign in the
+// statistics, the bins, a gate, and the file Save FCS writes.
+TEST_F(HistogramStatisticsTest, AFloatFilesNanAndInfinitiesAreFiniteEverywhere) {
+    constexpr float top = std::numeric_limits<float>::max();
+    test::FcsTestFile fcs;
+    fcs.param("FL1");
+    for (double v : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity(), 5.0})
+        fcs.event({v});
+    FileRecord& f = test::PutFile(1, ReadFcsData(test::FcsTestBytes(fcs), "/data/extremes.fcs"));
+    ASSERT_TRUE(f.Loaded) << f.RefusalReason;
+    const float treated[] = {0.0f, top, -top, 5.0f};
+    for (int32_t e = 1; e <= 4; ++e) EXPECT_EQ(f.WorkingData(e, 1), treated[e - 1]) << e;
+
+    // Statistics: the largest floats cancel, the NaN counts as 0.
+    computer.compute(input(f), stats);
+    EXPECT_EQ(stats[0].Number, 4);
+    EXPECT_DOUBLE_EQ(stats[0].Mean, 1.25);
+    EXPECT_TRUE(std::isfinite(stats[0].CV));
+
+    // Bins: the NaN at the bottom with the smallest value, the largest float
+    // beyond the axis; nothing lands anywhere else.
+    std::vector<double> counts;
+    BinEvents(f, HistogramBinning{}, counts);
+    double binned = 0.0;
+    for (double c : counts) binned += c;
+    EXPECT_EQ(counts[0], 2.0);
+    EXPECT_EQ(binned, 3.0);
+
+    // A marker at the bottom of the axis takes the NaN event as 0.
+    PopulationRecord& marker = putMarker(1, 1, "Histo-1");
+    marker.CornerX[1] = 0.0f;
+    marker.CornerX[2] = 1.0f;
+    HistogramCheckPopulation(1);
+    const uint8_t inside[] = {1, 0, 1, 0};
+    for (int32_t e = 1; e <= 4; ++e) EXPECT_EQ(f.Membership(e, 1), inside[e - 1]) << e;
+
+    // Save FCS writes the treated values, which read back as they are.
+    const FileRecord saved = ReadFcsData(FcsFileBytes(f, "FCS3.0"), "/data/saved.fcs");
+    ASSERT_TRUE(saved.Loaded) << saved.RefusalReason;
+    for (int32_t e = 1; e <= 4; ++e) EXPECT_EQ(saved.PristineData(e, 1), treated[e - 1]) << e;
+}
+
 // A one-event table shows its value as typed in the mean and geometric mean,
 // although the event holds it as the nearest 32-bit value (4.35 is stored as
 // 4.3499999); where a float's step nears a hundredth, what it stores is cut.
@@ -279,6 +348,77 @@ TEST_F(HistogramStatisticsTest, OnlyMembershipOneCountsAcrossEveryGroupOfSlots) 
     }
     computer.compute(input(f, 1, 2), stats);  // events 1, 3, 5, ...
     EXPECT_EQ(stats[16].Number, 8);
+}
+
+// The CV is the population standard deviation about each entry's own mean,
+// summed in a second pass: a first visible event far from the others (at
+// the top of the range, ahead of a tight population near 100) must not make
+// the squares cancel, whichever entry holds that event and whichever events
+// are drawn. Each entry equals a plain two-pass computation over the same
+// events.
+TEST_F(HistogramStatisticsTest, CvIsTwoPassWhateverTheFirstVisibleEvent) {
+    constexpr int32_t kEvents = 300001;
+    std::vector<std::vector<float>> events;
+    events.reserve(kEvents);
+    events.push_back({262143.0f});  // the top of the range, first of all
+    std::mt19937 rng(11);
+    std::normal_distribution<float> population(100.0f, 0.2f);
+    for (int32_t e = 2; e <= kEvents; ++e) events.push_back({population(rng)});
+    FileRecord f = MakeFile({{"FL1", 262144}}, events);
+    // 1: every event; 2: the population behind the top event; 3: the top
+    // event and every other population event; 17: the top event and every
+    // third; 5 (no row of its own): the population shown in one case below.
+    putMarker(1, 1, "All");
+    putMarker(2, 1, "Population");
+    putMarker(3, 1, "Top and every other");
+    g.PopulationTable[17].InUse = true;
+    g.PopulationTable[17].Name = "Top and every third";
+    g.PopulationTable[5].InUse = true;
+    for (int32_t e = 1; e <= kEvents; ++e) {
+        f.Membership(e, 1) = 1;
+        f.Membership(e, 2) = e > 1;
+        f.Membership(e, 3) = e == 1 || e % 2 == 0;
+        f.Membership(e, 17) = e == 1 || e % 3 == 0;
+        f.Membership(e, 5) = e % 5 != 2;
+    }
+
+    struct Case {
+        const char* what;
+        int32_t step;
+        int shown;
+    } cases[] = {
+        {"full draw", 1, 0},
+        {"fast draw", 3, 0},
+        {"fast draw of a shown population", 7, 5},
+        {"full draw of a shown population", 1, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        computer.compute(input(f, 1, c.step, c.shown), stats);
+        for (int entry : {0, 1, 2, 3, 17}) {
+            SCOPED_TRACE(entry);
+            std::vector<double> xs;
+            for (int32_t e = 1; e <= kEvents; e += c.step) {
+                if (c.shown != 0 && f.Membership(e, c.shown) != 1) continue;
+                if (entry != 0 && f.Membership(e, entry) != 1) continue;
+                xs.push_back(f.WorkingData(e, 1));
+            }
+            double sum = 0.0;
+            for (double x : xs) sum += x;
+            const double mean = sum / static_cast<double>(xs.size());
+            double squares = 0.0;
+            for (double x : xs) squares += (x - mean) * (x - mean);
+            const double cv = std::sqrt(squares / static_cast<double>(xs.size())) / mean;
+
+            const HistogramStatistics& s = stats[static_cast<size_t>(entry)];
+            ASSERT_EQ(s.Number, static_cast<int32_t>(xs.size()));
+            EXPECT_NEAR(s.Mean, mean, 1e-12 * mean);
+            EXPECT_NEAR(s.CV, cv, 1e-9 * cv);
+        }
+    }
+    // The population behind the top event spreads by about 0.2 around 100.
+    computer.compute(input(f), stats);
+    EXPECT_NEAR(stats[2].CV, 0.002, 0.00002);
 }
 
 }  // namespace
