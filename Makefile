@@ -32,8 +32,13 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
 
+# Every benchmark runs, also after one fails; the failed ones are named at the end.
+BENCH_MIN_TIME ?= 0.5
 bench: build
-	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.5 || exit 1; done
+	@failed=""; for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; \
+	  $$b --benchmark_min_time=$(BENCH_MIN_TIME) || failed="$$failed $$(basename $$b)"; done; \
+	if [ -n "$$failed" ]; then echo "Benchmarks that failed:$$failed"; exit 1; fi; \
+	echo "Every benchmark ran."
 
 fuzz-deps:
 	@missing=""; for p in $(FUZZ_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \

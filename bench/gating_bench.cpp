@@ -3,7 +3,7 @@
 // populations, and the recomputation of every gate after a file load.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
 
@@ -13,6 +13,7 @@
 
 #include "app/model/DefinitionEvaluator.h"
 #include "app/model/PopulationRecompute.h"
+#include "bench/OffscreenBenchmarks.h"
 #include "core/SharedState.h"
 #include "plots/dotplot/DotPlot.h"
 #include "plots/dotplot/model/DotPlotPopulationCheck.h"
@@ -121,11 +122,6 @@ BENCHMARK(BM_RecomputeAllPopulations)->Unit(benchmark::kMillisecond)->UseRealTim
 // of the million events, with the repaint it causes: the move only redraws
 // the feedback over the kept picture, never the events.
 void BM_DragMoveOverGate(benchmark::State& state) {
-    static int argc = 1;
-    static char name[] = "gating_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
     LoadFile(false);
     PutGate(1, 1, 2, 4000, 6000, 2500);
     DotPlotCheckPopulation(1);
@@ -165,3 +161,5 @@ void BM_DragMoveOverGate(benchmark::State& state) {
 BENCHMARK(BM_DragMoveOverGate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+int main(int argc, char** argv) { return qv::bench::RunOffscreenBenchmarks(argc, argv); }

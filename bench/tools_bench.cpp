@@ -1,5 +1,8 @@
-// Tool language speed: a long counted loop, and variable substitution with
-// many variables.
+// Tool language speed: a long counted loop, variable substitution with
+// many variables, and the long lines a hostile script can write: a
+// substitution that cannot end, a long chain of names over a long argument,
+// and one long value copied into variable after variable until the bound on
+// all values together ends the run.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -49,5 +52,63 @@ void BM_SubstitutionWith100Variables(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(run.substituteVariables(argument));
 }
 BENCHMARK(BM_SubstitutionWith100Variables)->Unit(benchmark::kMicrosecond);
+
+// "$a$s" with twenty variables defined, `$a` holding as many "$" as an
+// argument may and `$s` its own name: the second pass changes nothing and
+// ends the line (target: a few milliseconds).
+void BM_SubstitutionThatCannotEnd(benchmark::State& state) {
+    qv::ScriptRun run;
+    for (int v = 0; v < 18; ++v) run.appendVariable("$n" + std::to_string(v), std::to_string(v), true);
+    run.appendVariable("$a", std::string(qv::MaxSubstitutedLength - 2, '$'), false);
+    run.appendVariable("$s", "$s", false);
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(run.substituteVariables("$a$s"));
+            state.SkipWithError("the substitution ended");
+            break;
+        } catch (const qv::ScriptError&) {
+        }
+    }
+    state.counters["passes"] = run.lastSubstitutionPasses();
+}
+BENCHMARK(BM_SubstitutionThatCannotEnd)->Unit(benchmark::kMillisecond);
+
+// A chain of 99 names, each holding the next, behind an argument of
+// range(0) "$": 99 passes, each searching the argument for the names
+// defined before the one it holds.
+void BM_ChainOfNamesOverALongArgument(benchmark::State& state) {
+    qv::ScriptRun run;
+    const auto name = [](int v) {
+        const std::string digits = std::to_string(v);
+        return "$c" + std::string(3 - digits.size(), '0') + digits;
+    };
+    for (int v = 0; v < 99; ++v) run.appendVariable(name(v), name(v + 1), false);
+    const std::string argument = std::string(static_cast<size_t>(state.range(0)), '$') + name(0);
+    for (auto _ : state) benchmark::DoNotOptimize(run.substituteVariables(argument));
+    state.counters["passes"] = run.lastSubstitutionPasses();
+}
+BENCHMARK(BM_ChainOfNamesOverALongArgument)->Arg(0)->Arg(1 << 16)->Unit(benchmark::kMillisecond);
+
+// A value as long as one may be, copied into one variable after another
+// until the values together pass their bound, after range(0) variables
+// defined first: the time the run takes to reach its error.
+void BM_LongValueCopiedUntilTheBound(benchmark::State& state) {
+    qv::resetSharedState();
+    QuietHost host;
+    qv::ScriptInterpreter interpreter(host);
+    std::string script;
+    for (int v = 1; v <= state.range(0); ++v) script += "$copy" + std::to_string(v) + ".digits:0\r\n";
+    script += "$big.set:x\r\n";
+    for (size_t length = 1; length < qv::MaxSubstitutedLength; length *= 2) script += "$big.set:$big$big\r\n";
+    for (int c = 1; c <= 3000; ++c) script += "$copy" + std::to_string(c) + ".set:$big\r\n";
+    for (auto _ : state) {
+        interpreter.AjaOhjelma(script, false);
+        benchmark::DoNotOptimize(interpreter.lastRun());
+    }
+    const qv::ScriptRun& run = *interpreter.lastRun();
+    if (run.totalValueLength() <= qv::MaxTotalValueLength) state.SkipWithError("the run ended within the bound");
+    state.counters["lines"] = run.LineIndex + 1;
+}
+BENCHMARK(BM_LongValueCopiedUntilTheBound)->Arg(0)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -93,6 +93,7 @@ struct ErrorCase {
     std::string script;
     int line;
     size_t inputAnswerLength = 0;  // an input question is answered with this many characters
+    int substitutionPasses = 0;    // when set, the failing line's substitution made this many passes
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name << " fails on line " << c.line; }
@@ -106,6 +107,11 @@ TEST_P(CodeErrors, AbortWithTheLineNumber) {
     run(GetParam().script + "note:after\r\n");
     EXPECT_TRUE(notes.empty() || notes.back() != "after");
     EXPECT_FALSE(g.ScriptRunning);
+    if (GetParam().substitutionPasses > 0) {
+        EXPECT_EQ(interpreter.lastRun()->lastSubstitutionPasses(), GetParam().substitutionPasses);
+    }
+    // No run holds more than the bound and the one value of the line that crossed it.
+    EXPECT_LE(interpreter.lastRun()->totalValueLength(), MaxTotalValueLength + MaxSubstitutedLength);
 }
 
 std::string nestedDo(int depth) {
@@ -114,14 +120,42 @@ std::string nestedDo(int depth) {
     return out;
 }
 
+// Eighteen variables that never match, then `$a` holding as many "$" as an
+// argument may, then the given lines.
+std::string longDollarsAnd(std::initializer_list<const char*> then) {
+    std::string out;
+    for (int v = 0; v < 18; ++v) out += "$n" + std::to_string(v) + ".set:" + std::to_string(v) + "\r\n";
+    out += "$a.set:" + std::string(MaxSubstitutedLength - 2, '$') + "\r\n";
+    return out + lines(then);
+}
+
+// `$big` doubled to the length limit, then copied into `copies` variables.
+std::string longValueCopied(int copies) {
+    std::string out = "$big.set:x\r\n";
+    for (size_t length = 1; length < MaxSubstitutedLength; length *= 2) out += "$big.set:$big$big\r\n";
+    for (int c = 1; c <= copies; ++c) out += "$copy" + std::to_string(c) + ".set:$big\r\n";
+    return out;
+}
+// The line of longValueCopied's copy that takes the values past the bound.
+constexpr int LineOfTheCopyPastTheBound = 1 + 20 + static_cast<int>(MaxTotalValueLength / MaxSubstitutedLength);
+
 INSTANTIATE_TEST_SUITE_P(
     Scripts, CodeErrors,
     ::testing::Values(
         ErrorCase{"FailingSeventhLine",
                   lines({"note:1", "# two", "note:3", "note:4", "note:5", "note:6", "$x.int:abc"}), 7},
-        ErrorCase{"VariableHoldingItsOwnName", lines({"$a.set:$a", "note:$a"}), 2},
+        // A pass that changes nothing, or brings back an earlier text, ends the line at once.
+        ErrorCase{"VariableHoldingItsOwnName", lines({"$a.set:$a", "note:$a"}), 2, 0, 1},
         ErrorCase{"TwoVariablesNamingEachOther",
-                  lines({"$b.set:0", "$a.calc:\"$\" & \"b\"", "$b.calc:\"$\" & \"a\"", "note:$a"}), 4},
+                  lines({"$b.set:0", "$a.calc:\"$\" & \"b\"", "$b.calc:\"$\" & \"a\"", "note:$a"}), 4, 0, 3},
+        ErrorCase{"SelfNamingVariableBehindALongValue", longDollarsAnd({"$s.set:$s", "message:$a$s"}), 21, 0, 2},
+        ErrorCase{"TwoNamesLeadingBackBehindALongValue",
+                  longDollarsAnd({"$b.set:0", "$s.calc:\"$\" & \"b\"", "$b.calc:\"$\" & \"s\"", "message:$a$s"}),
+                  23, 0, 3},
+        ErrorCase{"FiveNamesLeadingBackInACircle",
+                  lines({"$e.set:0", "$d.calc:\"$\" & \"e\"", "$c.calc:\"$\" & \"d\"", "$b.calc:\"$\" & \"c\"",
+                         "$a.calc:\"$\" & \"b\"", "$e.calc:\"$\" & \"a\"", "note:$a"}),
+                  7, 0, 12},
         ErrorCase{"LoopWithoutDo", lines({"note:a", "loop"}), 2},
         ErrorCase{"LoopAfterItsLoopEnded", lines({"do:1", "loop", "loop"}), 3},
         ErrorCase{"HundredAndFirstNestedDo", nestedDo(101), 101},
@@ -144,7 +178,74 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"SetFromALineLongerThanTheLimit",
                   lines({"note:a"}) + "$v.set:" + std::string(MaxSubstitutedLength + 1, 'x') + "\r\n", 2},
         ErrorCase{"InputAnswerLongerThanTheLimit", lines({"question.answer.input:Value?"}), 1,
-                  MaxSubstitutedLength + 1}),
+                  MaxSubstitutedLength + 1},
+        // Values within the limit one by one are bounded in total too.
+        ErrorCase{"LongValueCopiedIntoThousandsOfVariables", longValueCopied(3000), LineOfTheCopyPastTheBound},
+        ErrorCase{"LongValueCopiedAfterThousandsOfVariables",
+                  [] {
+                      std::string out;
+                      for (int v = 1; v <= 3000; ++v) out += "$copy" + std::to_string(v) + ".digits:0\r\n";
+                      return out + longValueCopied(3000);
+                  }(),
+                  3000 + LineOfTheCopyPastTheBound}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InterpreterTest, LongAnswersInALoopAreBoundedInTotal) {
+    // Each answer is within the limit of one value; together they cross the bound.
+    const int answers = static_cast<int>(MaxTotalValueLength / MaxSubstitutedLength) + 1;
+    for (int a = 0; a < answers; ++a)
+        dialogs.expectAnyInput(QString(static_cast<qsizetype>(MaxSubstitutedLength), QLatin1Char('x')));
+    dialogs.expectMessage(QString::fromStdString(AbortMessage(2)), "Fatal error", MsgAnswer::Ok);
+    run(lines({"do:1000", "question.answer.input:Value?", "loop"}));
+    EXPECT_EQ(interpreter.lastRun()->totalValueLength(), static_cast<size_t>(answers) * MaxSubstitutedLength);
+}
+
+// ---- Stop reaches a line whose substitution takes long ----
+
+struct LongLineCase {
+    const char* name;
+    std::string script;
+    int roundsBeforeStop;  // event rounds inside the last line before Stop is clicked
+};
+
+void PrintTo(const LongLineCase& c, std::ostream* os) { *os << c.name; }
+
+class StopInsideALine : public InterpreterTest, public ::testing::WithParamInterface<LongLineCase> {};
+
+TEST_P(StopInsideALine, EndsTheRunWithoutAMessage) {
+    host.workEventInterval = 0;
+    const std::vector<std::string> all = SplitScriptLines(GetParam().script);
+    const int roundsBeforeLastLine = static_cast<int>(all.size()) - 1;
+    betweenLines = [&] {
+        if (eventRounds == roundsBeforeLastLine + GetParam().roundsBeforeStop) ScriptInterpreter::stop();
+    };
+    run(GetParam().script);  // an unexpected message box fails the test
+    EXPECT_TRUE(notes.empty());
+    EXPECT_EQ(eventRounds, roundsBeforeLastLine + GetParam().roundsBeforeStop);
+}
+
+// "$c000", "$c001", ...: no name is part of another.
+std::string chainName(int v) {
+    const std::string digits = std::to_string(v);
+    return "$c" + std::string(3 - digits.size(), '0') + digits;
+}
+
+// Ninety names each holding the next, "$c000" first: one pass per name.
+std::string chainOfNamesThen(const std::string& lastLine) {
+    std::string out;
+    for (int v = 0; v < 90; ++v) out += chainName(v) + ".set:" + chainName(v + 1) + "\r\n";
+    return out + lastLine + "\r\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, StopInsideALine,
+    ::testing::Values(
+        // Between passes.
+        LongLineCase{"ChainOfNames", chainOfNamesThen("note:$c000"), 3},
+        // Within one pass: a long argument that has every character of the
+        // names searched for them all, the one it holds defined last.
+        LongLineCase{"ManyNamesInALongArgument",
+                     chainOfNamesThen("note:" + std::string(MaxSubstitutedLength - 30, '$') + " c0123456789 $c089"), 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- substitution into tokens and queries, the pane, the frame's calls ----

@@ -1,5 +1,6 @@
 #include "tools/model/ScriptInterpreter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -13,26 +14,6 @@ namespace qv {
 std::string AbortMessage(int lineNumber) {
     return "There is an error in the code on line " + std::to_string(lineNumber) + ". Aborting.";
 }
-
-namespace {
-
-// Whether replacing every occurrence of `name` in `text` by a value of
-// `valueLength` characters would make it longer than MaxSubstitutedLength,
-// counted without building the longer text. An argument that was that long
-// already (a long line) may keep its length, not grow.
-bool growsTooLong(const std::string& text, const std::string& name, size_t valueLength) {
-    if (valueLength <= name.size()) return false;
-    const size_t growth = valueLength - name.size();
-    const size_t room = text.size() >= MaxSubstitutedLength ? 0 : MaxSubstitutedLength - text.size();
-    size_t grown = 0;
-    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + name.size())) {
-        grown += growth;
-        if (grown > room) return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 // ---- ScriptRun ----
 
@@ -55,7 +36,13 @@ ScriptVariable& ScriptRun::appendVariable(std::string_view name, std::string val
     // An empty name would be found in every argument and never substituted away.
     if (name.empty()) throw ScriptError("a variable needs a name");
     variables_.push_back(ScriptVariable{std::string(name), std::move(value), isNumeric});
-    index_.emplace(std::string(name), variables_.size() - 1);
+    const size_t added = variables_.size() - 1;
+    if (index_.emplace(std::string(name), added).second) {
+        // After every name at least as long: longest first, then in the order defined.
+        const auto at = std::partition_point(searchOrder_.begin(), searchOrder_.end(),
+                                             [&](size_t i) { return variables_[i].Name.size() >= name.size(); });
+        searchOrder_.insert(at, added);
+    }
     return variables_.back();
 }
 
@@ -75,28 +62,16 @@ std::string ScriptRun::paneText() const {
     return out;
 }
 
-std::string ScriptRun::substituteVariables(std::string argument) const {
-    if (variables_.empty()) return argument;
-    for (int pass = 0;; ++pass) {
-        // The longest name found wins; on equal length the one defined first.
-        const ScriptVariable* chosen = nullptr;
-        for (const ScriptVariable& v : variables_) {
-            if ((!chosen || v.Name.size() > chosen->Name.size()) && argument.find(v.Name) != std::string::npos)
-                chosen = &v;
-        }
-        if (!chosen) return argument;
-        // A variable holding its own name, or two naming each other, would
-        // substitute without end.
-        if (pass == MaxSubstitutionPasses) throw ScriptError("variable substitution does not end");
-        if (growsTooLong(argument, chosen->Name, chosen->Value.size()))
-            throw ScriptError("variable substitution grows the line too long");
-        argument = ReplaceAll(argument, chosen->Name, chosen->Value);
-    }
-}
-
 void ScriptRun::checkVariableLengths() const {
     for (const ScriptVariable& v : variables_)
         if (v.Value.size() > MaxSubstitutedLength) throw ScriptError("the variable " + v.Name + " grows too long");
+    if (totalValueLength() > MaxTotalValueLength) throw ScriptError("the variables together grow too long");
+}
+
+size_t ScriptRun::totalValueLength() const {
+    size_t total = 0;
+    for (const ScriptVariable& v : variables_) total += v.Value.size();
+    return total;
 }
 
 LoopEntry& ScriptRun::innermostLoop() {
@@ -224,7 +199,7 @@ void ScriptInterpreter::runLine(ScriptRun& run, const std::string& rawLine) {
     ScriptLine context{run, host_, splitAtDots(word),
                        colon == std::string::npos ? std::string() : line.substr(colon + 1)};
 
-    context.ScriptArgument = run.substituteVariables(std::move(context.ScriptArgument));
+    context.ScriptArgument = run.substituteVariables(std::move(context.ScriptArgument), context.keepWorking());
     for (size_t i = 1; i < context.CommandTokens.size(); ++i) {
         if (const ScriptVariable* v = run.findVariable(context.CommandTokens[i]))
             context.CommandTokens[i] = NumberText(Val(v->Value));

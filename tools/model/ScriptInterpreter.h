@@ -11,15 +11,20 @@
 //    is replaced everywhere by its value, again and again while a name is
 //    found (at most MaxSubstitutionPasses passes, then the line is an error;
 //    a pass that would make the argument longer than MaxSubstitutedLength is
-//    an error too, found before the longer text is built);
+//    an error too, found before the longer text is built, and so is a pass
+//    that leaves the argument as it was or brings back a text it held
+//    before, since the passes would repeat without end); between passes,
+//    and while a long argument is searched, the host's keepWorking lets the
+//    program answer, and Stop ends the line there;
 //  - the command word is split at "."; every token after the first that is
 //    a variable's name becomes that variable's leading number, so
 //    "w.$n.x" addresses the window whose number $n holds;
 //  - an argument starting with "@" is handed to the query evaluator;
 //  - the command table runs the first command matching the tokens; a line
 //    that matches none does nothing;
-//  - a variable the command left longer than MaxSubstitutedLength makes the
-//    line an error.
+//  - a variable the command left longer than MaxSubstitutedLength, or
+//    values longer than MaxTotalValueLength all together, make the line an
+//    error.
 // Between lines the host processes pending events; the run goes on while
 // g.ScriptRunning is true (Stop, "end" and every command's abort message
 // clear it) and the program is not closing. A command that throws (a bad
@@ -57,6 +62,10 @@ inline constexpr int MaxSubstitutionPasses = 100;
 // value twice over doubles on every pass of a loop; this ends such a run on
 // the line that crosses it, long before memory or time run short.
 inline constexpr size_t MaxSubstitutedLength = size_t{1} << 20;
+// The most characters all variables' values may hold together. One value
+// copied into ever more variables ends on the line that crosses it, long
+// before memory runs short.
+inline constexpr size_t MaxTotalValueLength = size_t{32} << 20;
 // The most characters of one value the variable pane shows.
 inline constexpr size_t MaxPaneValueLength = 1000;
 
@@ -108,14 +117,23 @@ public:
     // would hold up the run (and the Stop button) for seconds.
     std::string paneText() const;
     // The argument with the variables substituted (see above); throws
-    // ScriptError when names are still found after MaxSubstitutionPasses or
-    // when a pass would grow the argument past MaxSubstitutedLength.
-    std::string substituteVariables(std::string argument) const;
+    // ScriptError when names are still found after MaxSubstitutionPasses,
+    // when a pass would grow the argument past MaxSubstitutedLength, when a
+    // pass leaves it as it was or brings back an earlier text of it, and
+    // when `keepWorking` (asked between passes and now and then during a
+    // long search) says the run is to end.
+    std::string substituteVariables(std::string argument, const std::function<bool()>& keepWorking = {});
+    // The passes the last substitution made, the one that failed included.
+    int32_t lastSubstitutionPasses() const { return lastSubstitutionPasses_; }
     // Throws ScriptError when a variable's value has grown longer than
-    // MaxSubstitutedLength. Run after every command, so whatever lengthens
-    // a variable (padding with zeros, a long answer or line, a calculation)
-    // ends the run on the line that crossed the limit, as substitution does.
+    // MaxSubstitutedLength, or all values together longer than
+    // MaxTotalValueLength. Run after every command, so whatever lengthens
+    // a variable (padding with zeros, a long answer or line, a calculation,
+    // one more copy of a long value) ends the run on the line that crossed
+    // the limit, as substitution does.
     void checkVariableLengths() const;
+    // The characters all values hold together.
+    size_t totalValueLength() const;
 
     // The innermost open loop; throws ScriptError when none is open.
     LoopEntry& innermostLoop();
@@ -123,6 +141,10 @@ public:
 private:
     std::vector<ScriptVariable> variables_;
     std::unordered_map<std::string, size_t> index_;  // name -> first variable of that name
+    // The first variable of every name, longest name first and on equal
+    // length the one defined first: the order substitution looks for them.
+    std::vector<size_t> searchOrder_;
+    int32_t lastSubstitutionPasses_ = 0;
 };
 
 // What a command sees of its line, and what it may do to the run.
