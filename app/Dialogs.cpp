@@ -18,6 +18,7 @@
 
 #include "app/NameOnlyIconProvider.h"
 #include "app/PrinterDialog.h"
+#include "app/model/CaptionAsWritten.h"
 #include "app/model/MessageText.h"
 #include "app/model/SaveFailure.h"
 #include "app/model/WindowGeometry.h"
@@ -126,10 +127,12 @@ public:
         // A question built by a tool can be as long as a message: the
         // prompt shows what fits the screen, and "..." where it goes on.
         const FittedMessage fitted = fitToScreen(dialog, displayText(prompt));
-        dialog.setLabelText(fitted.details.isEmpty()
-                                ? fitted.shown
-                                : fitted.shown.left(fitted.shown.lastIndexOf(QLatin1Char('\n'))) +
-                                      QStringLiteral("\n..."));
+        // The prompt's label names the input field, so Qt would take an
+        // "&" in it (a tool's question, a name) as a shortcut mark.
+        dialog.setLabelText(CaptionAsWritten(fitted.details.isEmpty()
+                                                 ? fitted.shown
+                                                 : fitted.shown.left(fitted.shown.lastIndexOf(QLatin1Char('\n'))) +
+                                                       QStringLiteral("\n...")));
         dialog.setTextValue(defaultText);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.textValue();

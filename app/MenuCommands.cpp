@@ -27,6 +27,18 @@
 namespace qv {
 namespace {
 
+// Hides a window of its own for good. One minimised by the user keeps that
+// state while hidden, and the next change of its state (a place set from a
+// sheet, for one) has the window system map it again behind the program's
+// back: a frame over the other windows that is never drawn, its menu item
+// unticked. So it is brought back to its normal state first, while it is
+// still shown, and hidden from there.
+void hideOwnWindow(QWidget& window) {
+    if (window.isWindow() && window.isVisible() && window.isMinimized())
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.hide();
+}
+
 // Keeps a service window's tick with its visibility: a show ticks the item
 // (also when other code, such as the sheet reader, shows the window), a hide
 // unticks it, and the window's own close box only hides it while the program
@@ -44,7 +56,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Close && !g.ProgramClosing) {
             event->ignore();
-            if (auto* w = qobject_cast<QWidget*>(watched)) w->hide();
+            if (auto* w = qobject_cast<QWidget*>(watched)) hideOwnWindow(*w);
             return true;
         }
         if (event->type() == QEvent::Show && !event->spontaneous()) {
@@ -198,7 +210,7 @@ bool MenuCommands::toggleServiceWindow(ServiceWindow which) {
     // A minimised window is brought back rather than hidden: the menu is
     // the way back to it.
     if (window->isVisible() && !window->isMinimized()) {
-        window->hide();  // the watcher unticks and disables "Print..."
+        hideOwnWindow(*window);  // the watcher unticks and disables "Print..."
         if (item) item->setChecked(false);
         return false;
     }
@@ -229,6 +241,10 @@ void MenuCommands::showServiceWindow(ServiceWindow which) {
     keepOnScreen(*window);
     window->raise();
     putOnTop(which);
+}
+
+void MenuCommands::hideServiceWindow(ServiceWindow which) {
+    if (QWidget* window = serviceWindow(which)) hideOwnWindow(*window);
 }
 
 void MenuCommands::runAfterShow(ServiceWindow which) {

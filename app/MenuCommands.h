@@ -71,6 +71,8 @@ public:
     // the screen beside the other service windows, clear of the main
     // window's menu bar; any one wholly on the screen.
     void showServiceWindow(ServiceWindow which);
+    // Hides a service window so that it stays hidden (hideOwnWindow).
+    void hideServiceWindow(ServiceWindow which);
 
     // ---- "&File" ----
     virtual void FileOpenFCS_Click() {}

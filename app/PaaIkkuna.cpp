@@ -36,6 +36,7 @@
 #include "app/ToolsMenu.h"
 #include "app/WindowRegistry.h"
 #include "app/WorkspacePlacement.h"
+#include "app/model/CaptionAsWritten.h"
 #include "app/model/ProgramFolder.h"
 #include "app/model/ScriptFolder.h"
 #include "core/SharedState.h"
@@ -335,7 +336,7 @@ void PaaIkkuna::showChannelPopup(int axis, const QStringList& parameterNames, co
     clearLoadedItems(menu, 1);
     g.ChannelMenuCount = static_cast<int16_t>(std::max<qsizetype>(0, parameterNames.size() - 1));
     if (parameterNames.isEmpty()) return;  // nothing a user could choose
-    menu_->Kanava0->setText(parameterNames.front());
+    menu_->Kanava0->setText(CaptionAsWritten(parameterNames.front()));
     menu_->Kanava0->setData(0);
     addNumberedMenuItems(menu, parameterNames.mid(1), 1);
     QAction* chosen = dialogs().execMenu(menu, globalPos);

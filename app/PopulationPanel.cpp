@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "app/PlotWindow.h"
+#include "app/model/CaptionAsWritten.h"
 #include "app/model/PopulationPanelModel.h"
 #include "app/model/ToolTipText.h"
 #include "core/SharedState.h"
@@ -63,13 +64,6 @@ void setButtonFace(QPushButton* b, const QColor& colour) {
 
 QRect twipRect(int left, int top, int width, int height) {
     return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-
-// A slot's Name shown as a caption: "&" is itself, not a shortcut mark.
-QString captionOf(const std::string& name) {
-    QString s = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-    s.replace(QLatin1Char('&'), QLatin1String("&&"));
-    return s;
 }
 
 // A name or definition longer than its row is cut at the panel's edge; it
@@ -323,7 +317,7 @@ void PopulationPanel::PaivitaRegionLista() {
         for (const PanelRow& shown : *rows) {
             const Row* row = rowOf(shown.Slot);
             if (!row || !row->option) continue;
-            row->option->setText(captionOf(shown.Caption));
+            row->option->setText(CaptionAsWritten(shown.Caption));
             giveCutCaptionItsTooltip(*row->option, shown.Caption);
             row->label->setText(QString::fromLatin1(shown.Label.data(), static_cast<qsizetype>(shown.Label.size())));
             setBackground(row->colourBox, toColor(shown.Colour));
@@ -341,7 +335,7 @@ void PopulationPanel::PaivitaRegionLista() {
         }
         int n = 0;
         for (const ShowPopulationItem& shown : view.ShowPopulation) {
-            QAction* item = menu->addAction(captionOf(shown.Caption));
+            QAction* item = menu->addAction(CaptionAsWritten(shown.Caption));
             item->setObjectName(QStringLiteral("ShowPopulation"));
             item->setData(++n);
         }

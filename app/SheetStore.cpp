@@ -132,8 +132,8 @@ void setServiceShown(PaaIkkuna& main, ServiceWindow which, bool shown) {
     // sheet gives no place.
     if (shown)
         main.showServiceWindow(which);
-    else if (QWidget* window = main.serviceWindow(which))
-        window->hide();
+    else
+        main.hideServiceWindow(which);
     MainMenu& menu = main.mainMenu();
     QAction* item = which == ServiceWindow::PrintPreview ? menu.AvaaPrintPreviewPage : menu.NaytaFileInfo;
     if (item) item->setChecked(shown);

@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "app/Dialogs.h"
+#include "app/model/CaptionAsWritten.h"
 #include "core/SharedState.h"
 
 namespace qv {
@@ -20,10 +21,7 @@ void ToolsMenu::BuildScriptMenu(const QString& folder) {
     if (!folder_.isEmpty() && !folder_.endsWith(QLatin1Char('/'))) folder_ += QLatin1Char('/');
     table_ = listScripts(folder_);
     for (size_t i = 0; i < table_.size(); ++i) {
-        // "&" in a file name is shown as itself, not taken as a shortcut mark.
-        QString caption = table_[i].Caption;
-        caption.replace(QLatin1Char('&'), QLatin1String("&&"));
-        auto* item = new QAction(caption, &menu_);
+        auto* item = new QAction(CaptionAsWritten(table_[i].Caption), &menu_);
         item->setObjectName(QStringLiteral("SkriptiLista"));
         item->setData(static_cast<int>(i));
         const int index = static_cast<int>(i);

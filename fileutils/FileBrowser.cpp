@@ -17,9 +17,7 @@ FileBrowser::FileBrowser(QWidget* parent) : UtilityWindow(parent) {
     layout->addWidget(dir1_, 1);
     layout->addWidget(file1_, 1);
     resize(260, 480);
-    connect(dir1_, &FolderTree::folderChanged, this, [this](const QString& folder) { FillFileList(*file1_, folder); });
-    // A user watching a folder that fills (an acquisition) clicks it to see the new files.
-    connect(dir1_, &FolderTree::shownFolderClicked, this, &FileBrowser::listFolder);
+    listFolderOf(*dir1_);
     connect(file1_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { loadRow(file1_->row(item)); });
     // The folder is listed when the window is shown, not while it waits hidden.
     watchMouseMoves();

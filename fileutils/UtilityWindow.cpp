@@ -5,6 +5,7 @@
 #include "app/FileOpening.h"
 #include "core/FileTableOps.h"
 #include "core/SharedState.h"
+#include "fileutils/FolderTree.h"
 
 namespace qv {
 
@@ -20,6 +21,11 @@ void UtilityWindow::watchMouseMoves() {
 bool UtilityWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove && mouseMoved_) mouseMoved_();
     return QWidget::eventFilter(watched, event);
+}
+
+void UtilityWindow::listFolderOf(FolderTree& tree) {
+    connect(&tree, &FolderTree::folderChanged, this, [this] { listFolder(); });
+    connect(&tree, &FolderTree::shownFolderClicked, this, [this] { listFolder(); });
 }
 
 void UtilityWindow::showEvent(QShowEvent* event) {

@@ -9,6 +9,8 @@
 
 namespace qv {
 
+class FolderTree;
+
 class UtilityWindow : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +27,11 @@ protected:
     // acquisition or a tool, included), not as it was when the window was
     // made or last shown.
     virtual void listFolder() {}
+    // Lists the folder `tree` shows (listFolder) each time it goes to
+    // another folder, and again on a click on the folder already shown: a
+    // user watching a folder that fills (an acquisition) clicks it to see
+    // the new files.
+    void listFolderOf(FolderTree& tree);
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

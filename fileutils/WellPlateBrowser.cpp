@@ -134,7 +134,7 @@ WellPlateBrowser::WellPlateBrowser(QWidget* parent) : UtilityWindow(parent) {
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
     resize(twipsToPixels(PlateColumns * WellSizeTwips + 2500), twipsToPixels(PlateRows * WellSizeTwips + 500));
-    connect(dir1_, &FolderTree::folderChanged, this, &WellPlateBrowser::scanFolder);
+    listFolderOf(*dir1_);
     connect(plate_, &WellPlateView::wellDoubleClicked, this, &WellPlateBrowser::loadWell);
     // The folder is scanned when the window is shown, not while it waits hidden.
     watchMouseMoves();

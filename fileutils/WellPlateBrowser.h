@@ -3,8 +3,9 @@
 // shown as the 96 wells of a plate, rows A..H by columns 1..12. A well whose
 // code occurs in a file name is drawn dark and holds that file; a double
 // click on it loads the file into every selected analysis window. The plate
-// shows the scan of the folder made when the window was last shown or the
-// folder chosen; it is not refreshed while it is in view.
+// shows the scan of the folder made when the window was last shown, the
+// folder chosen or clicked again; it is not refreshed on its own while it
+// is in view.
 #include <QFont>
 #include <QString>
 

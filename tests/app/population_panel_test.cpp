@@ -285,10 +285,26 @@ TEST_F(PopulationPanelTest, AChoiceThatRefreshesThePanelIsSafe) {
 
 TEST_F(PopulationPanelTest, NamesWithAnAmpersandAreShownAsTheyAre) {
     panel->setShowPopulationMenu(menu.ShowPopulationMenu);
-    use(2, "T&B");
+    const int definition = g.MaxPopulations + 1;
+    const struct {
+        int slot;
+        const char* name;
+        const char* caption;  // as Qt is given it: a doubled "&" shows as one
+    } rows[] = {
+        {2, "T&B", "T&&B"},
+        {3, "&", "&&"},
+        {definition, "T&B and not CD4&&CD8&", "T&&B and not CD4&&&&CD8&&"},
+    };
+    for (const auto& row : rows) use(row.slot, row.name);
     panel->PaivitaRegionLista();
-    EXPECT_EQ(panel->RegionValitsin(2)->text(), "T&&B");
-    EXPECT_EQ(test::ScriptedDialogs::menuCaptions(*menu.ShowPopulationMenu), (QStringList{"All events", "T&B"}));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QRadioButton* option = row.slot > g.MaxPopulations ? panel->DefValitsin(row.slot) : panel->RegionValitsin(row.slot);
+        ASSERT_NE(option, nullptr);
+        EXPECT_EQ(option->text(), row.caption);
+    }
+    EXPECT_EQ(test::ScriptedDialogs::menuCaptions(*menu.ShowPopulationMenu),
+              (QStringList{"All events", "T&B", "&", "T&B and not CD4&&CD8&"}));
 }
 
 // A name or definition cut at the row's edge shows whole in the row's

@@ -88,7 +88,9 @@ TEST_F(PopupTest, OwnerClosedWhileTheMenuWasUpIsNotCalled) {
     EXPECT_EQ(autosaves(), 0);
 }
 
-// Choosing a population in any window's submenu switches every selected window.
+// Choosing a population in any window's submenu switches every selected
+// window. A slot not yet in use is defined with the item as its name: a
+// name is found in the menu only when it reads there as written.
 struct ShowCase {
     const char* item;
     int slot;
@@ -99,6 +101,10 @@ class ShowPopulations : public PopupTest, public ::testing::WithParamInterface<S
 
 TEST_P(ShowPopulations, EverySelectedWindowShowsTheChosenSlot) {
     const ShowCase c = GetParam();
+    if (c.slot > 0 && !g.PopulationTable[static_cast<size_t>(c.slot)].InUse) {
+        definePopulation(c.slot, c.item);
+        main_->PaivitaRegionLista();
+    }
     standIn(2)->shownPopulation = 99;
     ScriptedDialogs dlg;
     dlg.expectMenuChoice(QStringLiteral("Show populations/") + c.item);
@@ -112,7 +118,9 @@ TEST_P(ShowPopulations, EverySelectedWindowShowsTheChosenSlot) {
 
 INSTANTIATE_TEST_SUITE_P(Items, ShowPopulations,
                          ::testing::Values(ShowCase{"All events", 0}, ShowCase{"Poly-2", 2},
-                                           ShowCase{"Poly-2 and not Poly-5", 17}),
+                                           ShowCase{"Poly-2 and not Poly-5", 17}, ShowCase{"CD4&CD8", 3},
+                                           ShowCase{"&", 4}, ShowCase{"T&&B&", 5},
+                                           ShowCase{"CD4&CD8 and not Poly-2", 18}),
                          [](const auto& info) { return test::TestNameOf(info.param.item, info.index); });
 
 TEST_F(PopupTest, ShowPopulationsFollowsTheTableAfterADeletion) {
@@ -144,6 +152,45 @@ TEST_F(PopupTest, ChannelPopupSetsChosenChannelOnlyOnAChoice) {
     // No parameters: no menu at all.
     main_->showChannelPopup(3, {}, {});
     EXPECT_EQ(g.ChannelMenuCount, 0);
+}
+
+// A parameter's name in an axis pop-up reads as written, wherever it is in
+// the list (the first one has an item of its own), and choosing it picks
+// that parameter.
+TEST_F(PopupTest, ChannelPopupShowsNamesAsWritten) {
+    const struct {
+        const char* what;
+        QStringList names;
+        int chosen;
+    } cases[] = {
+        {"first", {"CD4&CD8", "SSC-H"}, 0},
+        {"later", {"FSC-H", "CD4&CD8"}, 1},
+        {"only an ampersand", {"FSC-H", "&"}, 1},
+        {"doubled and trailing", {"A&&B&", "FSC-H"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedDialogs dlg;
+        dlg.expectMenuChoice(c.names[c.chosen]);
+        g.ChosenChannel = -1;
+        main_->showChannelPopup(1, c.names, {});
+        ASSERT_EQ(dlg.shown().size(), 1u);
+        EXPECT_EQ(dlg.shown()[0].menuItems, c.names);
+        EXPECT_EQ(g.ChosenChannel, c.chosen);
+    }
+}
+
+// Items of a window's own pop-up and of the statistics menu hold names too
+// (a file's, a parameter's): each reads as written.
+TEST_F(PopupTest, WindowAndStatisticsItemsShowNamesAsWritten) {
+    ScriptedDialogs dlg;
+    dlg.expectMenuChoice("Gate CD4&CD8").expectMenuChoice("Mean CD4&CD8");
+    main_->showWindowPopup(2, {"Fast draw", "Gate CD4&CD8"}, {}, false);
+    EXPECT_EQ(standIn(2)->menuChoices, std::vector<int>{2});
+    EXPECT_EQ(main_->showStatisticsPopup(1, {"Number", "Mean CD4&CD8"}, {}), 2);
+    ASSERT_EQ(dlg.shown().size(), 2u);
+    EXPECT_EQ(dlg.shown()[0].menuItems, (QStringList{"Fast draw", "Gate CD4&CD8"}));
+    EXPECT_EQ(dlg.shown()[1].menuItems, (QStringList{"Copy to clipboard", "Number", "Mean CD4&CD8"}));
 }
 
 TEST_F(PopupTest, StatisticsPopupReturnsTheChoiceAndAutosavesAfterIt) {

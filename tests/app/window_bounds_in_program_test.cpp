@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QEvent>
+#include <QWindowStateChangeEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -298,6 +300,60 @@ TEST_P(OwnWindowNotNormal, TakesAPlaceInItsNormalState) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
     EXPECT_EQ(window->geometry(), QRect(QPoint(100, 140), normal.size()));
+}
+
+// Notes each change of a window's state away from minimised that reaches
+// it while it is hidden: on a real screen that change maps the window
+// again, a frame over the others that is never drawn.
+class StateChangesWhileHidden final : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange && !static_cast<QWidget*>(watched)->isVisible() &&
+            (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized))
+            ++count;
+        return false;
+    }
+};
+
+// A window of its own left minimised or maximised by the user, hidden by a
+// sheet that says so and gives its place: it stays hidden, no change of
+// state reaches it while hidden, and its menu item is unticked. The menu
+// shows it again in its normal state, ticked.
+TEST_P(OwnWindowNotNormal, HiddenBySheetStaysHidden) {
+    const OwnNotNormal& c = GetParam();
+    QWidget* window = c.fileInfo ? static_cast<QWidget*>(main->fileInfo()) : main->printPage();
+    QAction* item = c.fileInfo ? main->mainMenu().NaytaFileInfo : main->mainMenu().AvaaPrintPreviewPage;
+    const std::string section = c.fileInfo ? "fileinfo" : "printview";
+    ASSERT_FALSE(window->isVisible());
+    std::string sheet = saveSheet(sheetDir.file("hidden.quorvane"));
+    const std::string hiddenLine = section + ".visible:0\r\n";
+    const size_t at = sheet.find(hiddenLine);
+    ASSERT_NE(at, std::string::npos);
+    sheet.insert(at + hiddenLine.size(), section + ".location.x:1500\r\n" + section + ".location.y:1800\r\n");
+    WriteBytes(sheetDir.file("hidden.quorvane"), sheet);
+
+    item->trigger();
+    ASSERT_TRUE(window->isVisible());
+    window->setWindowState(c.state);
+    QCoreApplication::processEvents();
+    StateChangesWhileHidden watch;
+    window->installEventFilter(&watch);
+    loadSheet(sheetDir.file("hidden.quorvane"));
+    QCoreApplication::processEvents();
+    window->removeEventFilter(&watch);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_EQ(watch.count, 0);
+    EXPECT_FALSE(item->isChecked());
+
+    item->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
+    EXPECT_TRUE(item->isChecked());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OwnWindowNotNormal,

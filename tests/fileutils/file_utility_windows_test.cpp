@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -331,50 +332,82 @@ TEST_F(FileUtilitiesTest, FilesWrittenLaterAreListedWhenTheWindowIsNextShown) {
     }
 }
 
-// A click on the folder the file browser shows lists it again, with the
-// files written since; a click that picks another folder lists that one.
+// A click on the folder a browser shows lists it again, with the files
+// written since; a click that picks another folder lists that one. The
+// file names hold well codes, so the well-plate browser shows them too.
 TEST_F(FileUtilitiesTest, AClickOnTheShownFolderListsItAgain) {
-    // The browser shows "watch"; its parent holds a file of its own.
+    // The browsers show "watch"; its parent holds a file of its own.
     QDir(data.path()).mkdir(QStringLiteral("watch"));
     const QString watch = data.filePath("watch");
-    writeFcs(data.filePath("outside.fcs"), 2);
-    writeFcs(watch + "/first.fcs", 2);
-    main->AvaaFileBrowser_Click();
-    auto* browser = window<FileBrowser>(ServiceWindow::FileBrowser);
-    FolderTree* tree = browser->folderTree();
-    tree->setFolder(watch);
-    const auto listed = [&] {
-        QStringList rows;
-        for (int i = 0; i < browser->fileList()->count(); ++i) rows << browser->fileList()->item(i)->text();
+    writeFcs(data.filePath("outside_H12_.fcs"), 2);
+    writeFcs(watch + "/first_A1_.fcs", 2);
+    const auto sorted = [](QStringList rows) {
         rows.sort();
         return rows;
     };
-    ASSERT_EQ(listed(), QStringList{"first.fcs"});
-    const QModelIndex watched = tree->folderModel()->index(watch);
-    const QModelIndex parent = watched.parent();
-    ASSERT_TRUE(watched.isValid() && parent.isValid());
-
     const struct {
-        const char* what;
-        const char* written;  // a file written into "watch" before the click
-        QModelIndex clicked;
-        QString folder;
-        QStringList listed;
-    } steps[] = {
-        {"the shown folder, after a file arrived", "second.fcs", watched, FolderText(watch), {"first.fcs", "second.fcs"}},
-        {"another folder", nullptr, parent, folder(), {"outside.fcs"}},
-        {"back to the first folder", "third.fcs", watched, FolderText(watch), {"first.fcs", "second.fcs", "third.fcs"}},
-        {"the shown folder, nothing new", nullptr, watched, FolderText(watch), {"first.fcs", "second.fcs", "third.fcs"}},
+        const char* window;
+        std::function<void()> show;
+        std::function<FolderTree*()> tree;
+        std::function<QStringList()> listed;  // the names the window lists
+    } windows[] = {
+        {"file browser", [&] { main->AvaaFileBrowser_Click(); },
+         [&] { return window<FileBrowser>(ServiceWindow::FileBrowser)->folderTree(); },
+         [&] {
+             const QListWidget& list = *window<FileBrowser>(ServiceWindow::FileBrowser)->fileList();
+             QStringList rows;
+             for (int i = 0; i < list.count(); ++i) rows << list.item(i)->text();
+             return sorted(rows);
+         }},
+        {"well plate browser", [&] { main->AvaaWellplatebrowser_Click(); },
+         [&] { return window<WellPlateBrowser>(ServiceWindow::WellPlateBrowser)->folderTree(); },
+         [&] {
+             QStringList rows;
+             for (int w = 1; w <= PlateWells; ++w) {
+                 const std::string& path = window<WellPlateBrowser>(ServiceWindow::WellPlateBrowser)->WellFile(w);
+                 if (!path.empty()) rows << QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName();
+             }
+             return sorted(rows);
+         }},
     };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.what);
-        if (step.written) writeFcs(watch + "/" + step.written, 2);
-        tree->scrollTo(step.clicked);
-        const QRect place = tree->visualRect(step.clicked);
-        ASSERT_TRUE(place.isValid());
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, place.center());
-        EXPECT_EQ(tree->folder(), step.folder);
-        EXPECT_EQ(listed(), step.listed);
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.window);
+        // Each window starts from the folder as the last one left it.
+        for (const QString& name : QDir(watch).entryList(QDir::Files)) QFile::remove(watch + "/" + name);
+        writeFcs(watch + "/first_A1_.fcs", 2);
+        w.show();
+        FolderTree* tree = w.tree();
+        tree->setFolder(watch);
+        ASSERT_EQ(w.listed(), QStringList{"first_A1_.fcs"});
+        const QModelIndex watched = tree->folderModel()->index(watch);
+        const QModelIndex parent = watched.parent();
+        ASSERT_TRUE(watched.isValid() && parent.isValid());
+
+        const struct {
+            const char* what;
+            const char* written;  // a file written into "watch" before the click
+            QModelIndex clicked;
+            QString folder;
+            QStringList listed;
+        } steps[] = {
+            {"the shown folder, after a file arrived", "second_A2_.fcs", watched, FolderText(watch),
+             {"first_A1_.fcs", "second_A2_.fcs"}},
+            {"another folder", nullptr, parent, folder(), {"outside_H12_.fcs"}},
+            {"back to the first folder", "third_A3_.fcs", watched, FolderText(watch),
+             {"first_A1_.fcs", "second_A2_.fcs", "third_A3_.fcs"}},
+            {"the shown folder, nothing new", nullptr, watched, FolderText(watch),
+             {"first_A1_.fcs", "second_A2_.fcs", "third_A3_.fcs"}},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            if (step.written) writeFcs(watch + "/" + step.written, 2);
+            tree->scrollTo(step.clicked);
+            const QRect place = tree->visualRect(step.clicked);
+            ASSERT_TRUE(place.isValid());
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, place.center());
+            EXPECT_EQ(tree->folder(), step.folder);
+            EXPECT_EQ(w.listed(), step.listed);
+        }
     }
 }
 
