@@ -197,7 +197,7 @@ std::string SaveFailureText(std::string_view path, std::string_view reason, std:
 std::string FileWriteReason(FileWriteResult result, int systemError) {
     if (result == FileWriteResult::NotAFile) return "Not a regular file (a pipe, a device or a socket)";
     if (result == FileWriteResult::TemporaryTaken)
-        return "Another program kept removing or replacing the temporary file of the write in its folder";
+        return "Another program took, removed or replaced the temporary file of the write in its folder";
     if (systemError != 0) return std::strerror(systemError);
     return "Unknown error";
 }

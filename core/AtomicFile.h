@@ -34,8 +34,9 @@ enum class FileWriteResult {
     AccessDenied,  // no permission for the folder or a write-protected target
     Failed,        // anything else: missing folder, a folder of that name, full disk, ...
     NotAFile,      // the target is a pipe, a device or a socket
-    // Another program kept removing, locking or replacing the temporary
-    // files of the write in the target's folder.
+    // Another program took, removed or replaced the temporary file of the
+    // write in the target's folder (every one the write made, or the one
+    // written before it took the target's name).
     TemporaryTaken,
 };
 
