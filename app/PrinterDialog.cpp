@@ -47,6 +47,8 @@ PrinterDialog::PrinterDialog(QPrinter* printer, QWidget* parent) : QDialog(paren
 
     fileName_ = new QLineEdit(printer->outputFileName(), this);
     fileName_->setObjectName(QStringLiteral("filename"));
+    // Room for a path of some length.
+    fileName_->setMinimumWidth(fileName_->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 40);
     browse_ = new QPushButton(QStringLiteral("..."), this);
     browse_->setObjectName(QStringLiteral("fileBrowser"));
     auto* fileRow = new QHBoxLayout;

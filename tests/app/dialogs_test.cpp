@@ -455,6 +455,43 @@ TEST(RealPrinterDialog, TheFileNameIsAskedThroughTheLayersSaveDialog) {
     }
 }
 
+// The dialog starts at the file the printer already names; "Print" keeps
+// it without asking anything, "Cancel" changes nothing.
+TEST(RealPrinterDialog, StartsAtTheFileThePrinterNames) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString named = dir.filePath(QStringLiteral("named.pdf"));
+    for (const bool print : {true, false}) {
+        SCOPED_TRACE(print ? "Print" : "Cancel");
+        ScriptedDialogs dlg;  // the layer is asked nothing
+        QString shown;
+        bool fileField = false;
+        whenModalShows([&](QWidget* w) {
+            auto* dialog = qobject_cast<QDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            ASSERT_NE(field, nullptr);
+            shown = field->text();
+            fileField = field->isEnabled();
+            if (print) {
+                pressPrint(*dialog);
+            } else {
+                dialog->reject();
+            }
+        });
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(named);
+        EXPECT_EQ(qtDialogs().choosePrinter(printer), print);
+        dlg.finish();
+        EXPECT_EQ(shown, named);
+        EXPECT_TRUE(fileField);
+        EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+        EXPECT_EQ(printer.outputFileName(), named);
+        EXPECT_FALSE(QFileInfo::exists(named));
+    }
+}
+
 TEST(DialogShorthands, DefaultTitleAndSaveError) {
     ScriptedDialogs dlg;
     dlg.expectMessage("Hello", "Quorvane", MsgButtons::Ok, MsgAnswer::Ok);
