@@ -1,6 +1,5 @@
 #include "fileutils/FileBrowser.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -17,7 +16,7 @@ FileBrowser::FileBrowser(QWidget* parent) : UtilityWindow(parent) {
     layout->addWidget(dir1_, 1);
     layout->addWidget(file1_, 1);
     resize(260, 480);
-    connect(dir1_, &FolderTree::folderChanged, this, [this](const QString& folder) { FillFileList(*file1_, folder); });
+    connect(dir1_, &FolderTree::folderChanged, this, [this](const QString& folder) { listed_ = FillFileList(*file1_, folder); });
     // A user watching a folder that fills (an acquisition) clicks it to see the new files.
     connect(dir1_, &FolderTree::shownFolderClicked, this, &FileBrowser::listFolder);
     connect(file1_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { loadRow(file1_->row(item)); });
@@ -25,12 +24,13 @@ FileBrowser::FileBrowser(QWidget* parent) : UtilityWindow(parent) {
     watchMouseMoves();
 }
 
-void FileBrowser::listFolder() { FillFileList(*file1_, dir1_->folder()); }
+void FileBrowser::listFolder() { listed_ = FillFileList(*file1_, dir1_->folder()); }
 
 void FileBrowser::loadRow(int row) {
     const QListWidgetItem* item = file1_->item(row);
-    if (!item) return;
-    LoadIntoSelectedWindows(QFile::encodeName(dir1_->folder()).toStdString() + FileNameOf(*item));
+    if (!item || !listed_) return;
+    // The folder the list was made from, as its bytes.
+    LoadIntoSelectedWindows(*listed_ + FileNameOf(*item));
 }
 
 TiedostoLista::TiedostoLista(QWidget* parent) : UtilityWindow(parent) {
