@@ -19,6 +19,7 @@
 #include "app/NameOnlyIconProvider.h"
 #include "app/PrinterDialog.h"
 #include "app/model/CaptionAsWritten.h"
+#include "app/model/FileSystemText.h"
 #include "app/model/MessageText.h"
 #include "app/model/SaveFailure.h"
 #include "app/model/WindowGeometry.h"
@@ -242,10 +243,10 @@ enum class SaveTarget { Writable, Declined, Refused };
 // when it cannot become a file (a pipe, a device, a folder); else, where it
 // exists, after the one question "File already exists. Do you want to
 // overwrite it?", Declined when the user says no.
-SaveTarget checkSaveTarget(const QString& path, std::string& reason) {
+SaveTarget checkSaveTarget(const std::string& path, std::string& reason) {
     bool exists = false;
     int error = 0;
-    const FileWriteResult target = CheckWriteTarget(QFile::encodeName(path).toStdString(), exists, &error);
+    const FileWriteResult target = CheckWriteTarget(path, exists, &error);
     if (target != FileWriteResult::Ok) {
         reason = FileWriteReason(target, error);
         return SaveTarget::Refused;
@@ -262,8 +263,10 @@ bool ChoosePrinter(QPrinter& printer) {
     if (!dialogs().choosePrinter(printer)) return false;
     const QString path = PrintFileName(printer);
     if (path.isEmpty()) return true;
+    const std::optional<std::string> bytes = ExactPathOrRefuse(path);
+    if (!bytes) return false;
     std::string reason;
-    switch (checkSaveTarget(path, reason)) {
+    switch (checkSaveTarget(*bytes, reason)) {
     case SaveTarget::Writable: return true;
     case SaveTarget::Declined: return false;
     case SaveTarget::Refused: break;
@@ -276,9 +279,40 @@ QString PrintFileName(const QPrinter& printer) {
     return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
 }
 
-std::optional<QString> AskExportPath(const QString& title, const QString& filter) {
-    std::optional<QString> path = dialogs().saveFileName(title, filter, QString(), OverwriteQuestion::ByCaller);
-    if (!path || path->isEmpty()) return std::nullopt;
+std::optional<std::string> ExactPathOrRefuse(const QString& text) {
+    std::optional<std::string> bytes = FileSystemPathOf(text);
+    if (!bytes) showMessage(UnfaithfulNameMessage(text), QStringLiteral("File name"));
+    return bytes;
+}
+
+namespace {
+
+// A dialog's answer as the path's bytes: nothing for a cancel or an empty
+// name, nothing after the message for a name text cannot carry.
+std::optional<std::string> exactAnswer(const std::optional<QString>& answer) {
+    if (!answer || answer->isEmpty()) return std::nullopt;
+    return ExactPathOrRefuse(*answer);
+}
+
+// A start name the dialog can show and give back as the same file.
+QString offeredStart(const std::string& startPath) {
+    return PassesThroughText(startPath) ? shownFileSystemText(startPath) : QString();
+}
+
+}  // namespace
+
+std::optional<std::string> AskOpenPath(const QString& title, const QString& filter, const std::string& startPath) {
+    return exactAnswer(dialogs().openFileName(title, filter, offeredStart(startPath)));
+}
+
+std::optional<std::string> AskSavePath(const QString& title, const QString& filter, const std::string& startPath,
+                                       OverwriteQuestion question) {
+    return exactAnswer(dialogs().saveFileName(title, filter, offeredStart(startPath), question));
+}
+
+std::optional<std::string> AskExportPath(const QString& title, const QString& filter) {
+    std::optional<std::string> path = AskSavePath(title, filter, {}, OverwriteQuestion::ByCaller);
+    if (!path) return std::nullopt;
     // A name that cannot become a file goes straight on to the save, which
     // refuses it with its own message: no question about replacing it.
     std::string reason;
@@ -286,7 +320,7 @@ std::optional<QString> AskExportPath(const QString& title, const QString& filter
     return path;
 }
 
-std::optional<QString> AskPicturePath() {
+std::optional<std::string> AskPicturePath() {
     // The name is kept as typed: no extension is added, whatever the filter.
     return AskExportPath(QStringLiteral("Save the image"), QStringLiteral("BMP files (*.BMP *.bmp)"));
 }

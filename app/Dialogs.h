@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 class QMenu;
@@ -84,18 +85,32 @@ MsgAnswer showMessage(const QString& text, const QString& title = DefaultMessage
 // A file that could not be written: "The file could not be written:", the
 // path and the reason, one to a line (SaveFailureMessage), titled "Save error".
 void showSaveError(const QString& path, std::string_view reason = {});
+// The open and save dialogs as the rest of the program takes their answers:
+// the bytes of the chosen path. A name that text cannot carry byte for byte
+// (FileSystemPathOf) is refused with a message titled "File name" and gives
+// nothing, as a cancelled dialog does, so no other file is ever opened or
+// written in its place. `startPath` is the file system's bytes; one that
+// cannot pass through text is not offered.
+std::optional<std::string> AskOpenPath(const QString& title, const QString& filter,
+                                       const std::string& startPath = {});
+std::optional<std::string> AskSavePath(const QString& title, const QString& filter, const std::string& startPath,
+                                       OverwriteQuestion question);
+// The check of AskOpenPath and AskSavePath for an answer that came some
+// other way (a printer dialog's file): the path's bytes, or nothing after
+// the refusal's message.
+std::optional<std::string> ExactPathOrRefuse(const QString& text);
 // The save dialog of an export or a sheet: asks for a file name with the
 // given title and filter; when the file exists (the one a link leads to),
 // asks "File already exists. Do you want to overwrite it?" (OK/Cancel, title
 // "File already exists"), the only question of the save. A name that cannot
 // become a file (a pipe, a device, a folder) is given back unasked, for the
 // save to refuse at once with its own message. Nothing when the user
-// cancelled either.
-std::optional<QString> AskExportPath(const QString& title, const QString& filter);
+// cancelled either, or the name was refused as AskSavePath refuses it.
+std::optional<std::string> AskExportPath(const QString& title, const QString& filter);
 // The save dialog of a window's picture ("Save the image", bitmap files), as
 // AskExportPath: the picture is written under the name exactly as typed
 // (no extension added) and the question is asked about that name.
-std::optional<QString> AskPicturePath();
+std::optional<std::string> AskPicturePath();
 // The printer dialog of "Print..." and of a tool. When it prints into a
 // PDF file, that file is checked by the program's write rules before
 // anything opens it: a name that cannot become a file (a pipe, a device, a

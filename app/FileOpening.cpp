@@ -20,6 +20,7 @@
 #include "app/model/FolderListing.h"
 #include "app/model/PassedFiles.h"
 #include "app/model/PopulationRecompute.h"
+#include "app/model/SheetLine.h"
 #include "app/model/WalkListing.h"
 #include "core/Compensation.h"
 #include "core/FcsReader.h"
@@ -57,8 +58,6 @@ public:
 
 bool isFileSlot(int slot) { return slot >= 1 && slot <= g.MaxFiles && slot < static_cast<int>(g.FileTable.size()); }
 bool isWindowSlot(int id) { return id >= 1 && id <= g.MaxWindows && id < static_cast<int>(g.WindowRegistry.size()); }
-
-std::string toFileSystem(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // While set, a refused file is passed over without its message (tool
 // walks); it is noted instead, for the one message at the end of the run.
@@ -148,10 +147,9 @@ void openIntoSelectedWindows(const std::string& path) {
 }
 
 void openCommand(const QString& title, const QString& filter, const char* fileType) {
-    const std::optional<QString> chosen = dialogs().openFileName(title, filter, QString());
-    if (chosen && !chosen->isEmpty()) {
+    if (const std::optional<std::string> chosen = AskOpenPath(title, filter)) {
         LoadFileTypeScope type(fileType);
-        openIntoSelectedWindows(toFileSystem(*chosen));
+        openIntoSelectedWindows(*chosen);
     }
     finishCommand();
 }
@@ -289,6 +287,16 @@ namespace {
 LoadResult loadFile(std::string path, int window, int fileSlot, int ownSlot) {
     LoadResult out;
     bool& result = out.result;
+    // Every loaded file's path goes into the autosave: one a sheet line
+    // cannot hold is refused before anything reads it, by every opener.
+    if (HoldsLineBreak(path)) {
+        if (isFileSlot(fileSlot)) g.FileTable[fileSlot] = FileRecord{};
+        FileRecord refused;
+        refused.RefusalReason = LineBreakInPathReason;
+        showLoadError(path, refused);
+        out.outcome = LoadOutcome::Refused;
+        return out;
+    }
     int slot = 0;
     if (fileSlot != 0) {
         // The sheet reader names the slot; one outside the table cannot be filled.

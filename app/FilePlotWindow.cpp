@@ -195,10 +195,10 @@ void CopyPictureToClipboard(const QImage& picture) {
 }
 
 void SavePictureAs(const QImage& picture) {
-    const std::optional<QString> path = AskPicturePath();
+    const std::optional<std::string> path = AskPicturePath();
     if (!path) return;
     std::string reason;
-    if (!SaveWindowPicture(picture, *path, &reason)) showSaveError(*path, reason);
+    if (!SaveWindowPicture(picture, *path, &reason)) showSaveError(shownFileSystemText(*path), reason);
 }
 
 void FilePlotWindow::CopyToClipboard() { CopyPictureToClipboard(picture_); }

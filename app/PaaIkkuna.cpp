@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "app/Dialogs.h"
+#include "app/model/FileSystemText.h"
 #include "app/FcsSaveCommands.h"
 #include "app/FileInfo.h"
 #include "core/picture/PictureText.h"
@@ -271,9 +272,9 @@ void PaaIkkuna::LataaNakyma(const QString& path) {
 }
 
 void PaaIkkuna::FileOpenView_Click() {
-    const std::optional<QString> chosen = dialogs().openFileName(
-        QStringLiteral("Open analysis file"), QStringLiteral("Quorvane files (*.quorvane)"), QString());
-    if (chosen && !chosen->isEmpty()) LataaNakyma(*chosen);
+    const std::optional<std::string> chosen =
+        AskOpenPath(QStringLiteral("Open analysis file"), QStringLiteral("Quorvane files (*.quorvane)"));
+    if (chosen) LataaNakyma(shownFileSystemText(*chosen));
 }
 
 bool PaaIkkuna::SeuraavaTiedosto(int id) { return ::qv::SeuraavaTiedosto(id); }

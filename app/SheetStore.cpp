@@ -28,6 +28,7 @@
 #include "app/SheetSections.h"
 #include "app/WindowRegistry.h"
 #include "app/WorkspacePlacement.h"
+#include "app/model/FileSystemText.h"
 #include "app/model/PopulationRecompute.h"
 #include "app/model/ProgramFolder.h"
 #include "app/model/SaveFailure.h"
@@ -49,8 +50,7 @@ const char* const SaveFailedText = "An error occured during the saving!";
 const char* const MakerAddress = "https://quorvane.example.org/";
 const char* const SheetFilter = "Quorvane files (*.quorvane)";
 
-std::string bytesOf(const QString& path) { return QFile::encodeName(path).toStdString(); }
-QString pathText(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+QString pathText(const std::string& path) { return shownFileSystemText(path); }
 
 int lastSlot(const std::vector<WindowRecord>& table, int limit) {
     return std::min<int>(limit, static_cast<int>(table.size()) - 1);
@@ -382,7 +382,7 @@ void SheetStore::write(const QString& modeText) {
         return;
     }
 
-    const std::optional<QString> chosen =
+    const std::optional<std::string> chosen =
         AskExportPath(QStringLiteral("Save analysis file"), QString::fromLatin1(SheetFilter));
     if (!chosen) return;
     std::string reason;
@@ -391,7 +391,7 @@ void SheetStore::write(const QString& modeText) {
         try {
             const std::string text = workspaceText(*mode, main_.mainMenu());
             int error = 0;
-            const FileWriteResult result = WriteFileAtomically(bytesOf(*chosen), text, true, &error);
+            const FileWriteResult result = WriteFileAtomically(*chosen, text, true, &error);
             if (result != FileWriteResult::Ok) reason = FileWriteReason(result, error);
         } catch (const std::exception& e) {
             reason = e.what();
@@ -399,10 +399,10 @@ void SheetStore::write(const QString& modeText) {
     }
     // A save the user asked for never fails silently, and never turns the autosave off.
     if (!reason.empty()) {
-        showMessage(saveFailedText(*chosen, reason));
+        showMessage(saveFailedText(pathText(*chosen), reason));
         return;
     }
-    if (onWritten) onWritten(modeText, *chosen);
+    if (onWritten) onWritten(modeText, pathText(*chosen));
 }
 
 void SheetStore::reportAutosaveFailure(const QString& text, const QString& title) {
@@ -434,11 +434,12 @@ bool SheetStore::writeAutosave(const std::string& text) {
         AutosaveAttempt attempt{target};
         // A folder that cannot be made is told by why it cannot, not by
         // its absence.
-        if (const int error = makeFolderPath(QFileInfo(target).absolutePath()); error != 0) {
+        const std::optional<std::string> bytes = FileSystemPathOf(target);
+        if (const int error = bytes ? makeFolderPath(QFileInfo(target).absolutePath()) : EILSEQ; error != 0) {
             attempt.result = FileWriteResultOf(error);
             attempt.error = error;
         } else {
-            attempt.result = WriteFileAtomically(bytesOf(target), text, true, &attempt.error);
+            attempt.result = WriteFileAtomically(*bytes, text, true, &attempt.error);
         }
         if (attempt.result != FileWriteResult::Ok) {
             tried.push_back(attempt);
@@ -475,7 +476,11 @@ bool SheetStore::writeAutosave(const std::string& text) {
 
 void SheetStore::load(const QString& path) {
     if (loading_) return;
-    const std::string sheetPath = bytesOf(path);
+    // A sheet is read from exactly the file named; its own folder, where a
+    // package's files land, is that file's.
+    const std::optional<std::string> exactPath = ExactPathOrRefuse(path);
+    if (!exactPath) return;
+    const std::string& sheetPath = *exactPath;
     std::string bytes;
     // A file that cannot be read, or an empty one, holds no workspace: the
     // one in use stays.

@@ -10,11 +10,14 @@
 
 namespace qv {
 
-// The answer one character per byte; nullopt when the user cancelled.
+// The answer one character per byte; nullopt when the user cancelled. An
+// answer that holds a line break is refused as well (LineBreakInTypedText).
 std::optional<std::string> AskLatin1Text(const QString& prompt, const QString& title, const QString& defaultText);
 
 // `typed` one character per byte; nullopt after the message naming the
 // first character that does not fit, titled `title`.
 std::optional<std::string> AcceptLatin1Text(const QString& typed, const QString& title);
+
+inline constexpr const char* LineBreakInTypedText = "The text holds a line break: give it on one line.";
 
 }  // namespace qv

@@ -1,6 +1,5 @@
 #include "fileutils/FileBrowser.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -23,12 +22,13 @@ FileBrowser::FileBrowser(QWidget* parent) : UtilityWindow(parent) {
     watchMouseMoves();
 }
 
-void FileBrowser::listFolder() { FillFileList(*file1_, dir1_->folder()); }
+void FileBrowser::listFolder() { listed_ = FillFileList(*file1_, dir1_->folder()); }
 
 void FileBrowser::loadRow(int row) {
     const QListWidgetItem* item = file1_->item(row);
-    if (!item) return;
-    LoadIntoSelectedWindows(QFile::encodeName(dir1_->folder()).toStdString() + FileNameOf(*item));
+    if (!item || !listed_) return;
+    // The folder the list was made from, as its bytes.
+    LoadIntoSelectedWindows(*listed_ + FileNameOf(*item));
 }
 
 TiedostoLista::TiedostoLista(QWidget* parent) : UtilityWindow(parent) {

@@ -1,6 +1,7 @@
 #pragma once
 // The file browser ("File browser"): a folder list and the folder's files;
 // a double-clicked file is loaded into every selected analysis window.
+#include <optional>
 #include <string>
 
 #include "fileutils/UtilityWindow.h"
@@ -30,6 +31,7 @@ protected:
 private:
     FolderTree* dir1_ = nullptr;
     QListWidget* file1_ = nullptr;
+    std::optional<std::string> listed_;  // the folder the list shows, as its bytes
 };
 
 // The file list window ("File list"): one list and nothing else; no command

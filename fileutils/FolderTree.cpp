@@ -1,13 +1,14 @@
 #include "fileutils/FolderTree.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMouseEvent>
 
+#include "app/Dialogs.h"
 #include "app/NameOnlyIconProvider.h"
+#include "app/model/FileSystemText.h"
 #include "app/model/FolderListing.h"
 
 namespace qv {
@@ -18,13 +19,17 @@ QString FolderText(const QString& path) {
     return text;
 }
 
-void FillFileList(QListWidget& list, const QString& folder) {
+std::optional<std::string> FolderBytes(const QString& folder) { return ExactPathOrRefuse(folder); }
+
+std::optional<std::string> FillFileList(QListWidget& list, const QString& folder) {
     list.clear();
-    for (const std::string& name : ListFolderFiles(QFile::encodeName(folder).toStdString())) {
-        const QByteArray bytes = QByteArray::fromStdString(name);
-        auto* item = new QListWidgetItem(QFile::decodeName(bytes), &list);
-        item->setData(Qt::UserRole, bytes);
+    std::optional<std::string> bytes = FolderBytes(folder);
+    if (!bytes) return std::nullopt;
+    for (const std::string& name : ListFolderFiles(*bytes)) {
+        auto* item = new QListWidgetItem(shownFileSystemText(name), &list);
+        item->setData(Qt::UserRole, QByteArray::fromStdString(name));
     }
+    return bytes;
 }
 
 std::string FileNameOf(const QListWidgetItem& item) { return item.data(Qt::UserRole).toByteArray().toStdString(); }

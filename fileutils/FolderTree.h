@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTreeView>
 
+#include <optional>
 #include <string>
 
 class QFileSystemModel;
@@ -43,9 +44,16 @@ private:
 // `path` as a folder text ending with "/".
 QString FolderText(const QString& path);
 
+// The folder a folder tree shows as the file system's bytes. A folder whose
+// name cannot pass through text byte for byte (named in another encoding)
+// is refused with a message and gives nothing: no other folder is listed,
+// searched or written in its place.
+std::optional<std::string> FolderBytes(const QString& folder);
+
 // Fills `list` with every file of `folder` (folders' own listing order), the
-// name as the file system holds it kept with each item.
-void FillFileList(QListWidget& list, const QString& folder);
+// name as the file system holds it kept with each item, and returns the
+// folder's bytes; an empty list and nothing for a folder FolderBytes refuses.
+std::optional<std::string> FillFileList(QListWidget& list, const QString& folder);
 // The file system's name of an item of such a list.
 std::string FileNameOf(const QListWidgetItem& item);
 

@@ -1,7 +1,6 @@
 #include "fileutils/NimenMuuttaja.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/Dialogs.h"
+#include "app/model/FileSystemText.h"
 #include "app/model/WaitCursor.h"
 #include "fileutils/FolderTree.h"
 
@@ -23,7 +23,7 @@ const QString WindowTitle = QStringLiteral("File name handler");
 const QString FolderChangedText =
     QStringLiteral("The folder has changed since the preview: no file was renamed.\nThe preview has been made again.");
 
-QString text(const std::string& s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
+QString text(const std::string& s) { return shownFileSystemText(s); }
 
 QString pairLines(const std::vector<RenamePair>& pairs) {
     QString lines;
@@ -89,7 +89,7 @@ NimenMuuttaja::NimenMuuttaja(QWidget* parent) : UtilityWindow(parent) {
 }
 
 void NimenMuuttaja::folderChanged(const QString& folder) {
-    FillFileList(*file1_, folder);
+    listed_ = FillFileList(*file1_, folder);
     disableApply();
 }
 
@@ -98,12 +98,20 @@ void NimenMuuttaja::disableApply() {
     preview_.reset();
 }
 
-void NimenMuuttaja::listFolder() { FillFileList(*file1_, dir1_->folder()); }
+void NimenMuuttaja::listFolder() { listed_ = FillFileList(*file1_, dir1_->folder()); }
 
-RenameRules NimenMuuttaja::rules() const {
-    return RenameRules{a1ToA01_->isChecked(), muutaStringToiseksi_->isChecked(),
-                       QFile::encodeName(string1_->text()).toStdString(),
-                       QFile::encodeName(string2_->text()).toStdString()};
+std::optional<RenameRules> NimenMuuttaja::rules() const {
+    // The texts a name is searched for and replaced with become part of file
+    // names: they go in as the bytes they stand for, or not at all.
+    RenameRules rules{a1ToA01_->isChecked(), muutaStringToiseksi_->isChecked(), {}, {}};
+    if (!rules.replaceText) return rules;
+    for (auto [field, bytes] : {std::pair{string1_, &rules.find}, std::pair{string2_, &rules.replacement}}) {
+        if (field->text().isEmpty()) continue;
+        const std::optional<std::string> exact = ExactPathOrRefuse(field->text());
+        if (!exact) return std::nullopt;
+        *bytes = *exact;
+    }
+    return rules;
 }
 
 std::vector<std::string> NimenMuuttaja::listedNames() const {
@@ -128,17 +136,21 @@ void NimenMuuttaja::Muuta(const QString& mode) {
         return;
     }
     disableApply();
-    FillFileList(*file1_, dir1_->folder());
+    listFolder();
     if (file1_->count() > 0) file1_->setCurrentRow(0);
 }
 
 void NimenMuuttaja::preview() {
     list1_->clear();
+    disableApply();
     listFolder();
+    if (!listed_) return;
+    const std::optional<RenameRules> typed = rules();
+    if (!typed) return;
     const std::vector<std::string> names = listedNames();
     // The same checks as the renaming makes, so a name that would be
     // refused or would clash shows before "Make the changes!".
-    preview_ = PreviewRenames(QFile::encodeName(dir1_->folder()).toStdString(), names, rules());
+    preview_ = PreviewRenames(*listed_, names, *typed);
     for (size_t row = 0; row < names.size(); ++row) {
         auto* item = new QListWidgetItem(text(NewFileName(names[row], preview_->rules)), list1_);
         const std::string& refusal = preview_->plan.refusals[row];
@@ -156,9 +168,9 @@ bool NimenMuuttaja::rename() {
     // Only the batch the preview showed is renamed, and only while the
     // folder is as the preview saw it: a file that came or changed since
     // would otherwise be renamed unseen.
-    const std::string folder = QFile::encodeName(dir1_->folder()).toStdString();
+    const std::string folder = preview_->folder;
     listFolder();
-    if (!StillAsPreviewed(*preview_, folder, listedNames())) return false;
+    if (listed_ != folder || !StillAsPreviewed(*preview_, folder, listedNames())) return false;
     // Every new name was worked out and checked before any file is touched,
     // so a clash leaves the whole folder as it was.
     const RenamePlan& plan = preview_->plan;

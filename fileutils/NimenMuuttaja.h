@@ -39,8 +39,9 @@ public:
     // the last preview showed (without one, it makes the preview).
     void Muuta(const QString& mode);
 
-    // The rules as the controls set them.
-    RenameRules rules() const;
+    // The rules as the controls set them; nothing, after a message, when a
+    // typed text cannot become the bytes of a name.
+    std::optional<RenameRules> rules() const;
 
     FolderTree* folderTree() const { return dir1_; }
     QListWidget* fileList() const { return file1_; }
@@ -73,6 +74,7 @@ private:
     QListWidget* list1_ = nullptr;
     QPushButton* command1_ = nullptr;
     QPushButton* toteutaMuutokset_ = nullptr;   // "carry out the changes"
+    std::optional<std::string> listed_;          // the folder the list shows, as its bytes
     std::optional<RenamePreview> preview_;       // the last preview while "Make the changes!" is on
 };
 

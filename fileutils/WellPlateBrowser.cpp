@@ -1,6 +1,5 @@
 #include "fileutils/WellPlateBrowser.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -144,8 +143,8 @@ void WellPlateBrowser::listFolder() { scanFolder(dir1_->folder()); }
 
 void WellPlateBrowser::scanFolder(const QString& folder) {
     WaitCursor wait;
-    const std::string path = QFile::encodeName(folder).toStdString();
-    wellFile_ = AssignWells(path, ListFolderFiles(path));
+    const std::optional<std::string> path = FolderBytes(folder);
+    wellFile_ = path ? AssignWells(*path, ListFolderFiles(*path)) : WellFiles{};
     plate_->setFullWells(wellFile_);
 }
 

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "app/Dialogs.h"
+#include "app/model/FileSystemText.h"
 #include "app/MainServices.h"
 #include "app/WindowRegistry.h"
 #include "app/WorkspacePlacement.h"
@@ -114,10 +115,10 @@ void ClipBook::CopyToClipboard() {
 }
 
 void ClipBook::saveImage() {
-    const std::optional<QString> path = AskPicturePath();
+    const std::optional<std::string> path = AskPicturePath();
     if (!path) return;
     std::string reason;
-    if (!SaveWindowPicture(page_, *path, &reason)) showSaveError(*path, reason);
+    if (!SaveWindowPicture(page_, *path, &reason)) showSaveError(shownFileSystemText(*path), reason);
 }
 
 void ClipBook::AsetaPreviewissa(bool flag) {

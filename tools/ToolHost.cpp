@@ -1,7 +1,6 @@
 #include "tools/ToolHost.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include "app/Dialogs.h"
 #include "app/FileOpening.h"
@@ -17,13 +16,6 @@
 namespace qv {
 
 namespace {
-
-// A chosen file's path as the bytes the file system holds, as every path
-// of a run is kept.
-std::optional<std::string> chosenPath(const std::optional<QString>& answer) {
-    if (!answer) return std::nullopt;
-    return QFile::encodeName(*answer).toStdString();
-}
 
 const QString AnyFile = QStringLiteral("All files (*)");
 
@@ -83,11 +75,11 @@ std::optional<std::string> ToolHost::input(const std::string& prompt, const std:
 }
 
 std::optional<std::string> ToolHost::openFile(const std::string& title, const std::string& presetName) {
-    return chosenPath(dialogs().openFileName(Latin1Text(title), AnyFile, Latin1Text(presetName)));
+    return AskOpenPath(Latin1Text(title), AnyFile, presetName);
 }
 
 std::optional<std::string> ToolHost::saveFile(const std::string& title) {
-    return chosenPath(dialogs().saveFileName(Latin1Text(title), AnyFile, QString(), OverwriteQuestion::ByDialog));
+    return AskSavePath(Latin1Text(title), AnyFile, {}, OverwriteQuestion::ByDialog);
 }
 
 bool ToolHost::choosePrinter() { return ChoosePrinter(*printer_); }

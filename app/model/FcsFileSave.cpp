@@ -1,7 +1,5 @@
 #include "app/model/FcsFileSave.h"
 
-#include <QFile>
-
 #include <algorithm>
 
 #include "app/model/WaitCursor.h"
@@ -11,9 +9,9 @@
 
 namespace qv {
 
-bool WriteFcsFile(const QString& path, const FileRecord& file, std::string* reason) {
+bool WriteFcsFile(const std::string& path, const FileRecord& file, std::string* reason) {
     WaitCursor wait;
-    AtomicFileWriter out(QFile::encodeName(path).toStdString());
+    AtomicFileWriter out(path);
     const auto failed = [&] {
         if (reason) *reason = out.reason();
         return false;

@@ -1,8 +1,6 @@
 #pragma once
 // Writing a loaded file to disk as FCS 3.0, and which file the save commands
 // act on.
-#include <QString>
-
 #include <string>
 
 #include "core/FileRecord.h"
@@ -16,7 +14,7 @@ namespace qv {
 // whole in memory.
 // Shows the wait cursor. False when the file could not be written, with the
 // system's reason in `reason` when given.
-bool WriteFcsFile(const QString& path, const FileRecord& file, std::string* reason = nullptr);
+bool WriteFcsFile(const std::string& path, const FileRecord& file, std::string* reason = nullptr);
 
 // The FileTable slot of the active analysis window's file: 0 when no window
 // was activated, the active slot names no open window, or that window shows

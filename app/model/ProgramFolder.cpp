@@ -1,4 +1,5 @@
 #include "app/model/ProgramFolder.h"
+#include "app/model/FileSystemText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,9 +42,14 @@ QString executableFolder() {
 }
 
 // 0 when `folder` is a folder this user may write in, else why not.
+// A folder whose name text cannot carry byte for byte (the executable's
+// folder named in another encoding) is no place to write: its text would
+// name another folder.
 int folderWriteError(const QString& folder) {
     if (folder.isEmpty()) return ENOENT;
-    const std::string path = QFile::encodeName(folder).toStdString();
+    const std::optional<std::string> exact = FileSystemPathOf(folder);
+    if (!exact) return EILSEQ;
+    const std::string& path = *exact;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return errno;
     if (!S_ISDIR(info.st_mode)) return ENOTDIR;
@@ -82,7 +88,8 @@ QString programFolder() {
 
 int makeFolderPath(const QString& folder) {
     if (folder.isEmpty()) return ENOENT;
-    return makeFolders(QFile::encodeName(folder).toStdString());
+    const std::optional<std::string> exact = FileSystemPathOf(folder);
+    return exact ? makeFolders(*exact) : EILSEQ;
 }
 
 std::optional<UnwritableFolder> unwritableExecutableFolder() {

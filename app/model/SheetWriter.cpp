@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/model/SheetLine.h"
 #include "core/Numbers.h"
 
 namespace qv {
@@ -11,25 +12,36 @@ namespace {
 
 constexpr std::string_view Eol = "\r\n";
 
+// A text a line cannot hold stops the whole sheet: written, it would add
+// or change a line of the sheet read back.
+void checkOneLine(std::string_view text) {
+    if (!HoldsLineBreak(text)) return;
+    const size_t colon = text.find(':');
+    const std::string_view key = text.substr(0, std::min(colon, text.find_first_of("\r\n")));
+    throw SheetWriteError("a text holds a line break and cannot be written into the sheet: " + std::string(key));
+}
+
 class Lines {
 public:
     explicit Lines(std::string& out) : out_(out) {}
     void line(std::string_view text) {
+        checkOneLine(text);
         out_ += text;
         out_ += Eol;
     }
     // "<prefix><key>:<value>" and the line end.
     template <class... Keys>
     void keyed(std::string_view value, const Keys&... keys) {
-        (append(keys), ...);
-        out_ += ':';
-        out_ += value;
-        out_ += Eol;
+        std::string text;
+        (append(text, keys), ...);
+        text += ':';
+        text += value;
+        line(text);
     }
 
 private:
-    void append(std::string_view s) { out_ += s; }
-    void append(int n) { out_ += std::to_string(n); }
+    static void append(std::string& text, std::string_view s) { text += s; }
+    static void append(std::string& text, int n) { text += std::to_string(n); }
     std::string& out_;
 };
 

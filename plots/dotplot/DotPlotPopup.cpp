@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "app/Dialogs.h"
+#include "app/model/FileSystemText.h"
 #include "app/MainServices.h"
 #include "app/WindowRegistry.h"
 #include "core/SharedState.h"
@@ -89,14 +90,14 @@ void DotPlot::rightButtonMenus(QPointF pos, QPoint globalPos) {
 }
 
 void DotPlot::saveData() {
-    const std::optional<QString> path = AskExportPath(QStringLiteral("Save the data"),
+    const std::optional<std::string> path = AskExportPath(QStringLiteral("Save the data"),
                                                       QStringLiteral("TXT files (tab delimited) (*.TXT *.txt)"));
     if (!path) return;
     const int slot = fileIndex();
     state_.FileSlot = static_cast<int16_t>(slot);
     const std::string text = DotDataText(fileCopy(), state_.ChannelX, state_.ChannelY, state_.ShownPopulation);
     std::string reason;
-    if (!WriteTextFileAtomically(*path, text, &reason)) showSaveError(*path, reason);
+    if (!WriteTextFileAtomically(*path, text, &reason)) showSaveError(shownFileSystemText(*path), reason);
 }
 
 }  // namespace qv

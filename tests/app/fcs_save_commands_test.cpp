@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 
 #include "app/FcsSaveCommands.h"
 #include "app/PlotWindow.h"
+#include "app/model/FileSystemText.h"
 #include "core/FcsReader.h"
 #include "core/FcsWriter.h"
 #include "core/FileKey.h"
@@ -294,6 +296,59 @@ TEST_F(FcsSaveCommands, AFailedWriteIsReportedAndCancelWritesNothing) {
         SaveFcsAs();
     }
     EXPECT_FALSE(QFile::exists(QString::fromStdString(missing)));
+}
+
+// A file whose name is not text (Latin-1 bytes, as an older system named
+// it) is saved over as exactly that file: no other name appears beside it.
+TEST_F(FcsSaveCommands, SaveFcsWritesTheFileUnderItsOwnBytes) {
+    const std::string name = "caf\xE9 \xFF.fcs";
+    test::WriteBytes(folder.file(name), "our older bytes");
+    g.FileTable[2].FileName = name;
+    g.FileTable[2].Cytometer = "Quorvane ver 1.2.1";
+    {
+        ScriptedDialogs dialogs;  // no message
+        SaveFcsOverOriginal();
+    }
+    EXPECT_EQ(test::NamesIn(folder.path()), (std::vector<std::string>{name, "run.fcs"}));
+    const FileRecord saved = ReadFcsFile(folder.file(name));
+    ASSERT_TRUE(saved.Loaded) << saved.RefusalReason;
+    EXPECT_EQ(saved.PristineData(3, 2), 6.0f);
+}
+
+// A name chosen as text becomes the bytes it stands for, or is refused with
+// the message when it cannot: the name a dialog shows for a file named in
+// another encoding, a lone surrogate and a NUL would each name another file.
+TEST_F(FcsSaveCommands, SaveAsTakesANameOnlyWhenItsTextNamesExactlyOneFile) {
+    struct Case {
+        const char* what;
+        QString typed;             // relative to the folder
+        const char* writtenAs;     // nullptr: refused
+    };
+    const Case cases[] = {
+        {"a plain name", QStringLiteral("plain.fcs"), "plain.fcs"},
+        {"UTF-8 text", QStringLiteral("caf\u00E9.fcs"), "caf\xC3\xA9.fcs"},
+        {"a Latin-1 name as a dialog shows it", QStringLiteral("caf\uFFFD.fcs"), nullptr},
+        {"a lone surrogate", QStringLiteral("a") + QChar(0xD800) + QStringLiteral(".fcs"), nullptr},
+        {"a NUL inside", QStringLiteral("b") + QChar(u'\0') + QStringLiteral(".fcs"), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> before = test::NamesIn(folder.path());
+        const QString typed = shownFileSystemText(folder.path()) + c.typed;
+        {
+            ScriptedDialogs dialogs;
+            dialogs.expectSaveFile(typed, "Save as FCS file");
+            if (!c.writtenAs) dialogs.expectMessage(UnfaithfulNameMessage(typed), "File name", MsgAnswer::Ok);
+            SaveFcsAs();
+        }
+        std::vector<std::string> expected = before;
+        if (c.writtenAs) {
+            expected.push_back(c.writtenAs);
+            std::sort(expected.begin(), expected.end());
+            EXPECT_TRUE(ReadFcsFile(folder.file(c.writtenAs)).Loaded);
+        }
+        EXPECT_EQ(test::NamesIn(folder.path()), expected);
+    }
 }
 
 }  // namespace

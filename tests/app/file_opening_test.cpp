@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/FileOpening.h"
+#include "app/model/SheetLine.h"
 #include "app/PlotWindow.h"
 #include "app/WindowRegistry.h"
 #include "app/model/FolderListing.h"
@@ -469,6 +470,18 @@ protected:
         QDir().mkpath(dir.filePath("steps/bb_folder.fcs"));
         folder = fs(dir.filePath("steps")) + "/";
     }
+    // One "Next file" that shows one message, the load error: its text.
+    static QString nextFileWithItsLoadError() {
+        ScriptedDialogs dlg;
+        dlg.expectAnyMessage(MsgAnswer::Ok);
+        FileNextFile_Click();
+        dlg.finish();
+        EXPECT_EQ(dlg.shown().size(), 1u);
+        if (dlg.shown().empty()) return {};
+        EXPECT_EQ(dlg.shown()[0].title, QStringLiteral("Load error"));
+        return dlg.shown()[0].text;
+    }
+
     QString a, b, c;
     std::string folder;
 };
@@ -497,6 +510,44 @@ TEST_F(FolderSteppingTest, NamesThatAreNotValidTextStillListAndOpen) {
     EXPECT_TRUE(SeuraavaTiedosto(plot->id));
     EXPECT_EQ(shownName(plot->id), odd);
     EXPECT_TRUE(g.FileTable[g.WindowRegistry[plot->id].FileIndex].Loaded);
+}
+
+// A name holding a line break would add a line of its own to the autosave
+// and every sheet: wherever it would open it is refused with its reason. A
+// step stops on it with the load error and goes past it next time; a tool's
+// walk passes it as a refused file and names it once at the end.
+TEST_F(FolderSteppingTest, ANameHoldingALineBreakIsRefusedByStepsAndWalks) {
+    const char* const names[] = {"b\nwindow.1.type:Histogram.fcs", "b\r.fcs", "b\r\nwindow.9.type:DAD.fcs"};
+    for (const char* name : names) {
+        SCOPED_TRACE(testing::PrintToString(std::string(name)));
+        const std::string odd = folder + name;
+        test::WriteBytes(odd, fcsBytes(3, 50));
+        ASSERT_EQ(ListFcsFiles(folder), (std::vector<std::string>{"a.fcs", name, "B.fcs", "c.fcs"}));
+        StandInPlot* plot = newPlot();
+        openFcs(a);
+        g.WindowRegistry[plot->id].Selected = true;
+        EXPECT_TRUE(nextFileWithItsLoadError().endsWith(QString::fromLatin1(LineBreakInPathReason)));
+        EXPECT_EQ(shownName(plot->id), "a.fcs");
+        FileNextFile_Click();
+        EXPECT_EQ(shownName(plot->id), "B.fcs");
+
+        // The walk of a tool.
+        ForgetWalkListing();
+        openFcs(a);
+        EXPECT_TRUE(StepToLoadableFile(plot->id, true, {}));
+        EXPECT_EQ(shownName(plot->id), "B.fcs");
+        {
+            ScriptedDialogs dlg;
+            dlg.expectAnyMessage(MsgAnswer::Ok);
+            ReportPassedFiles();
+            dlg.finish();
+            ASSERT_EQ(dlg.shown().size(), 1u);
+            EXPECT_TRUE(dlg.shown()[0].text.contains(QString::fromLatin1(LineBreakInPathReason)));
+        }
+        for (const FileRecord& file : g.FileTable) EXPECT_NE(file.fullPath(), odd);
+        ASSERT_TRUE(QFile::remove(QString::fromStdString(odd)));
+        g.WindowRegistry[plot->id].Selected = false;
+    }
 }
 
 TEST_F(FileOpeningTest, InstrumentFilesFolderListsItsFcsFilesAndOpensOne) {
@@ -671,14 +722,9 @@ TEST_F(FolderSteppingTest, LoadErrorOfAStepNamesTheRefusedFileAndTheReason) {
     StandInPlot* plot = newPlot();
     openFcs(b);
     g.WindowRegistry[plot->id].Selected = true;
-    ScriptedDialogs dlg;
-    dlg.expectAnyMessage(MsgAnswer::Ok);
-    FileNextFile_Click();
-    dlg.finish();
-    ASSERT_EQ(dlg.shown().size(), 1u);
-    EXPECT_EQ(dlg.shown()[0].title, QStringLiteral("Load error"));
-    const QStringList lines = dlg.shown()[0].text.split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 3) << dlg.shown()[0].text.toStdString();
+    const QString text = nextFileWithItsLoadError();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << text.toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("The file was not valid flow cytometry file"));
     EXPECT_EQ(lines[1], damaged);
     EXPECT_EQ(lines[2], QString::fromStdString(ReadFcsFile(fs(damaged)).RefusalReason));

@@ -20,6 +20,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/FileOpening.h"
+#include "app/model/FileSystemText.h"
+#include "app/model/SheetLine.h"
 #include "app/model/SheetReader.h"
 #include "app/model/SheetWriter.h"
 #include "core/AtomicFile.h"
@@ -474,6 +477,22 @@ TEST_F(SheetStoreTest, AFailedAutosaveNamesTheProgramFolderItPassedOver) {
     EXPECT_TRUE(main->AutosaveEnabled);
 }
 
+// The executable's folder named in another encoding cannot be told by its
+// text: the autosave goes to the application data folder, never into the
+// folder that text would name.
+TEST_F(SheetStoreTest, AProgramFolderWhoseNameIsNotTextIsPassedOver) {
+    const std::string odd = programDir.file("d\xE9j\xE0");
+    ASSERT_EQ(::mkdir(odd.c_str(), 0777), 0);
+    const QString shown = shownFileSystemText(odd);
+    ASSERT_TRUE(QDir().mkpath(shown));
+    setProgramFolderOverride(QString());
+    setExecutableFolderOverride(shown);
+    main->TalletaNakyma("Autosave");
+    EXPECT_TRUE(QFileInfo::exists(q(appDataDir.file("autosave.quorvane"))));
+    EXPECT_EQ(NamesIn(odd), std::vector<std::string>{});
+    EXPECT_EQ(NamesIn(QFile::encodeName(shown).toStdString()), std::vector<std::string>{});
+}
+
 // A folder that does not exist is made for the autosave; when it cannot be
 // made, the message gives the reason it could not be (not that the folder
 // is missing), and a folder the user may not make turns the autosave off.
@@ -742,6 +761,72 @@ TEST_F(SheetStoreTest, AfterACrashRecoveryRestoresTheWorkspaceAndAnOrderlyExitRe
     main->FileExit_Click();
     dlg.finish();
     EXPECT_FALSE(QFileInfo::exists(q(autosave())));
+}
+
+// Every name as its bytes: a folder and a file named in Latin-1 (not text)
+// go into the sheet, the autosave and a package exactly, and each brings
+// back the same file; nothing appears under any other name.
+TEST_F(SheetStoreTest, NamesThatAreNotTextComeBackAsTheSameFiles) {
+    const std::string name = "caf\xE9 \xFF.fcs";
+    const std::string folder = dataDir.file("d\xE9j\xE0/");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0777), 0);
+    const std::string data = folder + name;
+    WriteFcsTestFile(data, sampleFile(0));
+    const int id = main->createFromMenu("DotPlot");
+    ASSERT_TRUE(TiedostonLukuToimenPiteet(data, id, 0));
+    main->TalletaNakyma("Autosave");
+    const int slot = g.WindowRegistry[id].FileIndex;
+    const std::string line = "file." + std::to_string(slot) + ".path:" + data + "\r\n";
+    const auto backAsTheSameFile = [&](const char* route, const std::string& path) {
+        SCOPED_TRACE(route);
+        ASSERT_TRUE(g.FileTable[slot].Loaded);
+        EXPECT_EQ(g.FileTable[slot].fullPath(), path);
+        EXPECT_EQ(NamesIn(folder), std::vector<std::string>{name});
+    };
+
+    EXPECT_NE(saveSheet(sheetDir.file("s.quorvane")).find(line), std::string::npos);
+    EXPECT_NE(readAll(autosave()).find(line), std::string::npos);
+    restartWithRecovery();
+    backAsTheSameFile("recovery", data);
+    restartWithoutRecovery();
+    loadSheet(sheetDir.file("s.quorvane"));
+    backAsTheSameFile("sheet", data);
+
+    // A package carries the name alone and brings it back in its own folder.
+    const std::string package = saveSheet(sheetDir.file("p.quorvane"), "Paketti");
+    EXPECT_NE(package.find("file." + std::to_string(slot) + ".name:" + name + "\r\n"), std::string::npos);
+    TempFolder elsewhere;
+    WriteBytes(elsewhere.file("p.quorvane"), package);
+    main->LataaNakyma(q(elsewhere.file("p.quorvane")));
+    backAsTheSameFile("package", elsewhere.file(name));
+    EXPECT_EQ(NamesIn(elsewhere.path()), (std::vector<std::string>{"caf\xE9 \xFF.fcs", "p.quorvane"}));
+    EXPECT_EQ(readAll(elsewhere.file(name)), readAll(data));
+}
+
+// A file whose name holds a line break is refused where it would open, so
+// the autosave and a sheet keep their lines: none is added, none changed,
+// and the workspace read back is the one written.
+TEST_F(SheetStoreTest, ANameHoldingALineBreakAddsNoLineToTheSheets) {
+    buildWorkspace();
+    const std::string sheetBefore = withoutDate(saveSheet(sheetDir.file("before.quorvane")));
+    const std::string autosaveBefore = withoutDate(readAll(autosave()));
+    const Workspace before = Workspace::capture();
+    int saves = 0;
+    for (const char* name : {"d\nwindow.1.type:Histogram.fcs", "d\r\nwindow.1.type:Histogram.fcs", "d\r.fcs"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(name)));
+        WriteFcsTestFile(dataDir.file(name), sampleFile(0));
+        ScriptedDialogs dlg;
+        dlg.expectMessage(QStringLiteral("The file was not valid flow cytometry file\n") + q(dataDir.file(name)) +
+                              QStringLiteral("\n") + QString::fromLatin1(LineBreakInPathReason),
+                          "Load error", MsgAnswer::Ok);
+        EXPECT_FALSE(TiedostonLukuToimenPiteet(dataDir.file(name), 1, 0));
+        dlg.finish();
+        main->TalletaNakyma("Autosave");
+        EXPECT_EQ(withoutDate(readAll(autosave())), autosaveBefore);
+        EXPECT_EQ(withoutDate(saveSheet(sheetDir.file("after" + std::to_string(++saves) + ".quorvane"))), sheetBefore);
+    }
+    restartWithRecovery();
+    EXPECT_TRUE(Workspace::capture() == before);
 }
 
 TEST_F(SheetStoreTest, PrintViewAndFileInfoBlocksGoThroughTheirHooks) {

@@ -462,5 +462,32 @@ TEST(SheetParseTest, CopyNamesBesideAnExistingFile) {
     EXPECT_EQ(PackageCopyName(".hidden", 2), ".hidden (2)");
 }
 
+// The last guard of every sheet: a text that holds a line break (a name a
+// hostile file or an older workspace brought) is never written as lines of
+// its own; the save fails with its reason and the earlier file stays.
+TEST(SheetTextLines, ATextHoldingALineBreakIsNeverWritten) {
+    std::array<PopulationRecord, PopulationTableSize> table{};
+    const struct {
+        const char* what;
+        void (*spoil)(SheetContent&, std::array<PopulationRecord, PopulationTableSize>&);
+    } cases[] = {
+        {"population name", [](SheetContent&, auto& t) { t[1].InUse = true; t[1].Name = "P\nwindow.1.type:DAD"; }},
+        {"definition name", [](SheetContent&, auto& t) { t[17].InUse = true; t[17].Name = "D\r"; }},
+        {"file path", [](SheetContent& c, auto&) { c.files.push_back({1, "/d\nx.fcs", "d\nx.fcs", 0}); }},
+        {"packed name", [](SheetContent& c, auto&) { c.mode = SheetMode::Package; c.files.push_back({1, "/x.fcs", "x\r.fcs", 5}); }},
+        {"window line", [](SheetContent& c, auto&) { c.windows.push_back({1, "DotPlot", {"1", "title:a\nwindow.2.type:DAD"}}); }},
+        {"file info line", [](SheetContent& c, auto&) { c.fileInfoVisible = true; c.fileInfoInfo = {"1", "parameter.1.name:F\r\nL"}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        table = {};
+        SheetContent content;
+        content.populations = &table;
+        EXPECT_NO_THROW(SheetText(content));
+        c.spoil(content, table);
+        EXPECT_THROW(SheetText(content), SheetWriteError);
+    }
+}
+
 }  // namespace
 }  // namespace qv::test

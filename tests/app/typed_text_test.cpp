@@ -15,6 +15,7 @@
 #include "app/FileInfo.h"
 #include "app/PopulationPanel.h"
 #include "app/PopulationPanelActions.h"
+#include "app/TypedText.h"
 #include "app/model/Latin1Text.h"
 #include "app/model/PopulationRecompute.h"
 #include "app/model/WritingDate.h"
@@ -121,6 +122,7 @@ struct Typed {
     QString refused;    // the character named, empty when the text is kept
     QString codePoint;  // of the refused character
     std::string kept;   // the bytes kept when accepted
+    bool lineBreak = false;  // refused for a line break, which would start a line of its own in a sheet
 };
 
 const std::vector<Typed>& typedTexts() {
@@ -129,6 +131,9 @@ const std::vector<Typed>& typedTexts() {
         {"euro sign after Latin-1 letters", QStringLiteral("CD4 é €"), QStringLiteral("€"), "20AC", {}},
         {"character beyond the basic plane", QStringLiteral("T\U0001D6FC"), QStringLiteral("\U0001D6FC"), "1D6FC", {}},
         {"Latin-1 accents kept", QStringLiteral("é-ÿ-µ"), {}, {}, "\xE9-\xFF-\xB5"},
+        {"line feed", QStringLiteral("CD4\nwindow.1.type:Histogram"), QStringLiteral("\n"), {}, {}, true},
+        {"carriage return at the end", QStringLiteral("CD4\r"), QStringLiteral("\r"), {}, {}, true},
+        {"CR LF inside", QStringLiteral("a\r\nb"), QStringLiteral("\r"), {}, {}, true},
     };
     return all;
 }
@@ -161,9 +166,10 @@ TEST_P(TypedText, ACharacterLatin1CannotHoldIsRefusedByName) {
         EXPECT_EQ(place.kept(at), typed.kept);
         return;
     }
-    dialogs.expectMessage(QStringLiteral("The character \"%1\" (U+%2) cannot be used: names and texts are stored in "
-                                         "Latin-1, which has no such character.")
-                              .arg(typed.refused, typed.codePoint),
+    dialogs.expectMessage(typed.lineBreak ? QString::fromLatin1(LineBreakInTypedText)
+                                          : QStringLiteral("The character \"%1\" (U+%2) cannot be used: names and "
+                                                           "texts are stored in Latin-1, which has no such character.")
+                                                .arg(typed.refused, typed.codePoint),
                           place.title, MsgButtons::Ok, MsgAnswer::Ok);
     dialogs.expectInput(place.prompt, place.title, std::nullopt);
     if (place.afterCancel) place.afterCancel(dialogs);

@@ -24,10 +24,13 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "app/MenuBar.h"
 #include "app/PaaIkkuna.h"
 #include "app/PopulationPanel.h"
 #include "app/WindowRegistry.h"
+#include "app/model/FileSystemText.h"
 #include "app/model/ProgramFolder.h"
 #include "core/SharedState.h"
 #include "fileutils/AboutLaatikko.h"
@@ -46,16 +49,15 @@
 namespace qv {
 namespace {
 
-// A small FCS file of `events` events of "FSC" and "SSC".
-void writeFcs(const QString& path, int events) {
+// A small FCS file of `events` events of "FSC" and "SSC", at a path given
+// as its bytes.
+void writeFcs(const std::string& path, int events) {
     test::FcsTestFile file;
     file.param("FSC").param("SSC");
     for (int e = 1; e <= events; ++e) file.event({double(e), double(2 * e)});
-    const std::string bytes = test::FcsTestBytes(file);
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    test::WriteFcsTestFile(path, file);
 }
+void writeFcs(const QString& path, int events) { writeFcs(QFile::encodeName(path).toStdString(), events); }
 
 void writeText(const QString& path, const QByteArray& content) {
     QFile f(path);
@@ -238,6 +240,43 @@ TEST_F(FileUtilitiesTest, DotFilesShowInThePlateTheFileBrowserAndTheRenamer) {
     EXPECT_EQ(renamer->previewList()->item(0)->text(), ".run_A01_.fcs");
     QTest::mouseClick(renamer->applyButton(), Qt::LeftButton);
     EXPECT_EQ(readText(data.filePath(".run_A01_.fcs")).left(6), "FCS3.0");
+}
+
+// A folder named in another encoding shows in a tree under a stand-in
+// character, and that text names another folder: each window refuses it
+// with the message and lists, scans or renames nothing in its place.
+TEST_F(FileUtilitiesTest, AFolderWhoseNameIsNotTextIsRefusedNotReplaced) {
+    const std::string odd = fs(folder()) + "d\xE9j\xE0";
+    ASSERT_EQ(::mkdir(odd.c_str(), 0777), 0);
+    writeFcs(odd + "/plate_A1_.fcs", 3);
+    // What the text of that folder would name, made so that it is there to find.
+    const QString shown = shownFileSystemText(odd);
+    ASSERT_TRUE(QDir().mkpath(shown));
+    writeFcs(shown + QStringLiteral("/plate_B2_.fcs"), 3);
+    main->AvaaWellplatebrowser_Click();
+    main->AvaaFileBrowser_Click();
+    main->AvaaFileNameHandler_Click();
+    auto* plate = window<WellPlateBrowser>(ServiceWindow::WellPlateBrowser);
+    auto* browser = window<FileBrowser>(ServiceWindow::FileBrowser);
+    auto* renamer = window<NimenMuuttaja>(ServiceWindow::FileNameHandler);
+    const struct {
+        const char* window;
+        FolderTree* tree;
+        std::function<bool()> listsNothing;
+    } windows[] = {
+        {"well plate browser", plate->folderTree(),
+         [&] { return plate->WellFile(WellNumber(1, 1)).empty() && plate->WellFile(WellNumber(2, 2)).empty(); }},
+        {"file browser", browser->folderTree(), [&] { return browser->fileList()->count() == 0; }},
+        {"renamer", renamer->folderTree(), [&] { return renamer->fileList()->count() == 0; }},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.window);
+        test::ScriptedDialogs dlg;
+        dlg.expectMessage(UnfaithfulNameMessage(FolderText(shown)), "File name", MsgAnswer::Ok);
+        w.tree->setFolder(shown);
+        dlg.finish();
+        EXPECT_TRUE(w.listsNothing());
+    }
 }
 
 // A folder tree lists folders by their names: no file of a listed folder is

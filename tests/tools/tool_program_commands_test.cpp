@@ -881,6 +881,21 @@ TEST_F(ToolProgramTest, OtherFilesBesideALoadedOneAreWritten) {
     EXPECT_EQ(readAll(data.file("a.bmp")).substr(0, 2), "BM");
 }
 
+// A folder and files named in Latin-1 (not text): the tool walks them, and
+// writes its picture and output under exactly the names its lines give.
+TEST_F(ToolProgramTest, NamesThatAreNotTextAreWalkedAndWrittenAsTheirBytes) {
+    const std::string sub = "d\xE9j\xE0/";
+    std::filesystem::create_directory(data.file(sub));
+    writeFcs(sub + "caf\xE9.fcs", {{1, 2}, {3, 4}});
+    const std::string folder = data.file(sub);
+    run(script({"folder.set:" + folder, "create.dotplot:1", "w.1.file.move:first", "output.set:out\xE9.txt",
+                "$name.set:@.w.1.filename", "output.write:$name", "output.close", "w.1.saveimage:p\xE9.bmp"}));
+    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"caf\xE9.fcs", "out\xE9.txt", "p\xE9.bmp"}));
+    EXPECT_EQ(NamesIn(data.path()), std::vector<std::string>{"d\xE9j\xE0"});
+    EXPECT_EQ(readAll(folder + "out\xE9.txt"), "caf\xE9.fcs\r\n");
+    EXPECT_EQ(readAll(folder + "p\xE9.bmp").substr(0, 2), "BM");
+}
+
 TEST_F(ToolProgramTest, SaveImageWritesAndOverwritesItsOwnPicture) {
     writeFcs("a.fcs", {{1, 2}, {500, 600}});
     const std::string text =

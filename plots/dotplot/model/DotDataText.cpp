@@ -1,7 +1,5 @@
 #include "plots/dotplot/model/DotDataText.h"
 
-#include <QFile>
-
 #include <algorithm>
 
 #include "core/AtomicFile.h"
@@ -36,9 +34,9 @@ std::string DotDataText(const FileRecord& file, int channelX, int channelY, int 
     return text;
 }
 
-bool WriteTextFileAtomically(const QString& path, const std::string& text, std::string* reason) {
+bool WriteTextFileAtomically(const std::string& path, const std::string& text, std::string* reason) {
     int error = 0;
-    const FileWriteResult result = WriteFileAtomically(QFile::encodeName(path).toStdString(), text, true, &error);
+    const FileWriteResult result = WriteFileAtomically(path, text, true, &error);
     if (result == FileWriteResult::Ok) return true;
     if (reason) *reason = FileWriteReason(result, error);
     return false;

@@ -22,6 +22,6 @@ std::string DotDataText(const FileRecord& file, int channelX, int channelY, int 
 // one is complete.
 // False when the file could not be written (the old file is then untouched),
 // with the system's reason in `reason` when given.
-bool WriteTextFileAtomically(const QString& path, const std::string& text, std::string* reason = nullptr);
+bool WriteTextFileAtomically(const std::string& path, const std::string& text, std::string* reason = nullptr);
 
 }  // namespace qv

@@ -62,15 +62,15 @@ TEST(WriteTextFileAtomically, ReplacesTheFileOnlyWhenItCanBeWritten) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("data.txt");
-    ASSERT_TRUE(WriteTextFileAtomically(path, "old\n"));
-    ASSERT_TRUE(WriteTextFileAtomically(path, std::string("1\t\xe9\n", 4)));
+    ASSERT_TRUE(WriteTextFileAtomically(path.toStdString(), "old\n"));
+    ASSERT_TRUE(WriteTextFileAtomically(path.toStdString(), std::string("1\t\xe9\n", 4)));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("1\t\xe9\n", 4));
     f.close();
 
     // A missing folder: no file appears and the call says so.
-    EXPECT_FALSE(WriteTextFileAtomically(dir.filePath("missing/data.txt"), "x"));
+    EXPECT_FALSE(WriteTextFileAtomically(dir.filePath("missing/data.txt").toStdString(), "x"));
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/data.txt")));
     // No temporary file is left behind next to the target.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"data.txt"});
@@ -79,7 +79,7 @@ TEST(WriteTextFileAtomically, ReplacesTheFileOnlyWhenItCanBeWritten) {
 TEST(WriteTextFileAtomically, AnEmptyTextMakesAnEmptyFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath("empty.txt");
-    ASSERT_TRUE(WriteTextFileAtomically(path, ""));
+    ASSERT_TRUE(WriteTextFileAtomically(path.toStdString(), ""));
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(QFile(path).size(), 0);
 }

@@ -113,7 +113,7 @@ TEST_F(ProjectionTest, AProjectedParameterIsSavedAsFcsAndReadBack) {
                         folder.path()));
     ASSERT_TRUE(MakeProjection(1, 1, 2, 30));
     const std::string path = folder.file("projected.fcs");
-    ASSERT_TRUE(WriteFcsFile(QString::fromStdString(path), g.FileTable[1]));
+    ASSERT_TRUE(WriteFcsFile(path, g.FileTable[1]));
 
     const FileRecord back = ReadFcsFile(path);
     ASSERT_TRUE(back.Loaded) << back.RefusalReason;

@@ -1,5 +1,6 @@
 #include "tests/support/core/FcsTestWriter.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <dirent.h>
 #include <unistd.h>
 
 #include "core/FcsWriter.h"
@@ -194,6 +196,19 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 void WriteFcsTestFile(const std::string& path, const FcsTestFile& file) { WriteBytes(path, FcsTestBytes(file)); }
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "qvtest-XXXXXX").string();

@@ -71,6 +71,9 @@ std::string FcsTestBytes(const FcsTestFile& file);
 // Writes the file's bytes (or any bytes) to `path`; throws on failure.
 void WriteFcsTestFile(const std::string& path, const FcsTestFile& file);
 void WriteBytes(const std::string& path, const std::string& bytes);
+// Every name `folder` holds (files, folders, links), as their bytes, sorted
+// by bytes: what a test expects to find there and nothing besides.
+std::vector<std::string> NamesIn(const std::string& folder);
 
 // A fresh empty folder for one test's files, ending with "/", removed with
 // its content when the object goes.
