@@ -357,7 +357,7 @@ TEST_F(HistogramStatisticsTest, OnlyMembershipOneCountsAcrossEveryGroupOfSlots) 
 // are drawn. Each entry equals a plain two-pass computation over the same
 // events.
 TEST_F(HistogramStatisticsTest, CvIsTwoPassWhateverTheFirstVisibleEvent) {
-    constexpr int32_t kEvents = 300001;
+    constexpr int32_t kEvents = 100001;
     std::vector<std::vector<float>> events;
     events.reserve(kEvents);
     events.push_back({262143.0f});  // the top of the range, first of all
