@@ -56,6 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
                   lines({"if.true:false", "note:a", "  #endif", "note:b", "endif", "note:c"}), {"b", "c"}},
         FrameCase{"LongestNameWins", lines({"$abc.set:5", "$ab.set:7", "$x.set:$abc", "note:$x|$ab|$abc"}),
                   {"5|7|5"}},
+        // Names of equal length overlapping in the argument: the one defined first wins.
+        FrameCase{"EqualLengthFirstDefinedWins", lines({"a$.set:1", "$b.set:2", "note:a$b"}), {"1b"}},
+        FrameCase{"EqualLengthOtherOrder", lines({"$b.set:2", "a$.set:1", "note:a$b"}), {"a2"}},
+        FrameCase{"NameWithLatin1Bytes", lines({"$\xe4\xff.set:5", "note:($\xe4\xff)"}), {"(5)"}},
         FrameCase{"ValueHoldingANameIsSubstitutedAgain", lines({"$a.set:1", "$b.set:x", "$b.set:$a+$a", "note:$b"}),
                   {"1+1"}},
         FrameCase{"ArgumentIsEverythingAfterTheFirstColon", lines({"note:Note: step 2: done", "note: blank"}),
