@@ -21,6 +21,10 @@ namespace qv {
 // around `window` when there is one, else the window itself.
 QWidget* OuterWindowOf(QWidget* window);
 
+// `window` takes its size from its contents: restoring places never makes
+// it smaller to find room for it.
+void keepsItsOwnSize(QWidget& window);
+
 // Puts `window` into the workspace in a frame of its own, which from then
 // on remembers its place and size in the normal state (savedPlaceOf).
 QMdiSubWindow* addToWorkspace(QMdiArea& workspace, QWidget& window);
