@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QVariant>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <vector>
@@ -48,16 +49,25 @@ QMargins frameOf(const QWidget& window) {
     return QMargins(border, title + border, border, border);
 }
 
-// Where the outer window lives, in the coordinates of savedPlaceOf, and the
-// frame around its saved rectangle.
+// Where the outer window lives, in the coordinates of its geometry, the
+// frame around its saved rectangle, and how far the saved places are from
+// those coordinates (a scrolled workspace's offset).
 struct Living {
     QRect area;
     QMargins frame;
+    QPoint scrolled;
 };
 
 const QMdiArea* workspaceOf(const QWidget& outer) {
     auto* sub = qobject_cast<const QMdiSubWindow*>(&outer);
     return sub ? sub->mdiArea() : nullptr;
+}
+
+// How far the workspace is scrolled. Scrolling moves the frames in the
+// view, never in the workspace: a frame's place in the workspace, as saved
+// and restored, is its place in the view plus this.
+QPoint scrolledBy(const QMdiArea& mdi) {
+    return QPoint(mdi.horizontalScrollBar()->value(), mdi.verticalScrollBar()->value());
 }
 
 Living livingOf(const QWidget& outer) {
@@ -66,14 +76,16 @@ Living livingOf(const QWidget& outer) {
         // bars, which then cover the bottom and right of the view.
         QSize view = mdi->viewport()->size();
         const int bar = mdi->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, mdi);
-        if (!mdi->horizontalScrollBar()->isVisible()) view.rheight() -= bar;
-        if (!mdi->verticalScrollBar()->isVisible()) view.rwidth() -= bar;
-        return {QRect(QPoint(0, 0), view), QMargins()};
+        const auto mayShow = [](Qt::ScrollBarPolicy policy) { return policy != Qt::ScrollBarAlwaysOff; };
+        if (!mdi->horizontalScrollBar()->isVisible() && mayShow(mdi->horizontalScrollBarPolicy()))
+            view.rheight() -= bar;
+        if (!mdi->verticalScrollBar()->isVisible() && mayShow(mdi->verticalScrollBarPolicy())) view.rwidth() -= bar;
+        return {QRect(QPoint(0, 0), view), QMargins(), scrolledBy(*mdi)};
     }
-    if (!outer.isWindow() && outer.parentWidget()) return {outer.parentWidget()->rect(), QMargins()};
+    if (!outer.isWindow() && outer.parentWidget()) return {outer.parentWidget()->rect(), QMargins(), QPoint()};
     // Only a frame known for certain counts here: a guessed one would move
     // a restored place away from where it was saved.
-    return {screenArea(outer), knownFrameOf(outer)};
+    return {screenArea(outer), knownFrameOf(outer), QPoint()};
 }
 
 // The main window's title and menu bars on the screen, which no window of
@@ -99,29 +111,75 @@ constexpr Qt::WindowStates NotNormal = Qt::WindowMinimized | Qt::WindowMaximized
 // in the normal state.
 const char* const NormalPlaceProperty = "qvNormalPlace";
 
-// Notes a workspace frame's place and size whenever it moves or is resized
-// in its normal state. Minimised, the frame is an icon strip, and
-// maximised the whole workspace; the workspace keeps the place it comes
-// back to to itself.
+// Notes a workspace frame's place (in the workspace, wherever it is
+// scrolled) and size in its normal state. Minimised, the frame is an icon
+// strip, and maximised the whole workspace; the workspace keeps the place
+// it comes back to to itself. Whenever the workspace sets a maximised
+// frame's size (as it maximises it, and as its scroll bars come and go)
+// the frame shows no maximised state for a moment: a move or resize is
+// noted once the workspace is done, when the frame is still normal, and
+// the place is taken as the state leaves normal.
 class NormalPlaceKeeper final : public QObject {
 public:
-    explicit NormalPlaceKeeper(QMdiSubWindow& frame) : QObject(&frame) {
-        note(frame);
+    explicit NormalPlaceKeeper(QMdiSubWindow& frame) : QObject(&frame), frame_(frame) {
+        note();
         frame.installEventFilter(this);
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Move || event->type() == QEvent::Resize) note(*static_cast<QWidget*>(watched));
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (!notePending_) {
+                notePending_ = true;
+                QMetaObject::invokeMethod(this, [this] { noteWhenNormal(); }, Qt::QueuedConnection);
+            }
+            break;
+        case QEvent::WindowStateChange: {
+            // Seen before the workspace acts on it: the frame still lies
+            // where it lay.
+            const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+            if (!change->isOverride() && !(change->oldState() & NotNormal) && (frame_.windowState() & NotNormal))
+                note();
+            break;
+        }
+        default: break;
+        }
         return false;
     }
 
 private:
-    static void note(QWidget& frame) {
-        if (!(frame.windowState() & NotNormal)) frame.setProperty(NormalPlaceProperty, frame.geometry());
+    void noteWhenNormal() {
+        notePending_ = false;
+        if (!(frame_.windowState() & NotNormal)) note();
     }
+
+    void note() {
+        const QPoint scrolled = frame_.mdiArea() ? scrolledBy(*frame_.mdiArea()) : QPoint();
+        frame_.setProperty(NormalPlaceProperty, frame_.geometry().translated(scrolled));
+    }
+
+    QMdiSubWindow& frame_;
+    bool notePending_ = false;
 };
 
 }  // namespace
+
+namespace {
+
+const char* const OwnSizeProperty = "qvKeepsItsOwnSize";
+
+// A window whose size no placing may change: its contents' own, or fixed.
+bool sizeIsItsOwn(const QWidget& outer) {
+    if (outer.minimumSize() == outer.maximumSize()) return true;
+    const auto* sub = qobject_cast<const QMdiSubWindow*>(&outer);
+    const QWidget* inner = sub ? sub->widget() : &outer;
+    return inner && inner->property(OwnSizeProperty).toBool();
+}
+
+}  // namespace
+
+void keepsItsOwnSize(QWidget& window) { window.setProperty(OwnSizeProperty, true); }
 
 QMdiSubWindow* addToWorkspace(QMdiArea& workspace, QWidget& window) {
     QMdiSubWindow* frame = workspace.addSubWindow(&window);
@@ -142,13 +200,14 @@ QSize largestClientSizeOnScreen(const QWidget& window) {
 }
 
 QRect savedPlaceOf(const QWidget& outer) {
-    if (!(outer.windowState() & NotNormal)) return outer.geometry();
+    const QPoint scrolled = livingOf(outer).scrolled;
+    if (!(outer.windowState() & NotNormal)) return outer.geometry().translated(scrolled);
     if (outer.isWindow()) {
         const QRect normal = outer.normalGeometry();
         if (normal.isValid()) return normal;
     }
     const QVariant kept = outer.property(NormalPlaceProperty);
-    return kept.isValid() ? kept.toRect() : outer.geometry();
+    return kept.isValid() ? kept.toRect() : outer.geometry().translated(scrolled);
 }
 
 void setPlaceFromTwips(QWidget& outer, WindowEdge which, double twips) {
@@ -159,12 +218,13 @@ void setPlaceFromTwips(QWidget& outer, WindowEdge which, double twips) {
     const QRect normal = savedPlaceOf(outer);
     if (outer.windowState() & NotNormal) outer.setWindowState(outer.windowState() & ~NotNormal);
     const Living living = livingOf(outer);
-    // The bounds hold for the whole window, frame included.
-    const QRect withFrame = normal.marginsAdded(living.frame);
+    // The bounds hold for the whole window, frame included, where it is
+    // seen: a scrolled workspace shows its places shifted.
+    const QRect withFrame = normal.translated(-living.scrolled).marginsAdded(living.frame);
     const double frameTwips = [&] {
         switch (which) {
-        case WindowEdge::Left: return -double(living.frame.left());
-        case WindowEdge::Top: return -double(living.frame.top());
+        case WindowEdge::Left: return -double(living.frame.left() + living.scrolled.x());
+        case WindowEdge::Top: return -double(living.frame.top() + living.scrolled.y());
         case WindowEdge::Width: return double(living.frame.left() + living.frame.right());
         case WindowEdge::Height: return double(living.frame.top() + living.frame.bottom());
         }
@@ -185,11 +245,11 @@ Living viewOf(const QWidget& outer) {
         QSize view = mdi->viewport()->size();
         if (mdi->verticalScrollBar()->isVisible()) view.rwidth() += mdi->verticalScrollBar()->width();
         if (mdi->horizontalScrollBar()->isVisible()) view.rheight() += mdi->horizontalScrollBar()->height();
-        return {QRect(QPoint(0, 0), view), QMargins()};
+        return {QRect(QPoint(0, 0), view), QMargins(), QPoint()};
     }
     // Frame included: the one the window manager gives, or until it is
     // known the one it is likely to give.
-    return {livingOf(outer).area, outer.isWindow() ? frameOf(outer) : QMargins()};
+    return {livingOf(outer).area, outer.isWindow() ? frameOf(outer) : QMargins(), QPoint()};
 }
 
 bool isNormal(const QWidget& outer) { return !(outer.windowState() & NotNormal); }
@@ -229,12 +289,101 @@ void moveTo(QWidget& outer, TitledRect& titled, const QPoint& at, const QMargins
     outer.setGeometry(titled.rect.marginsRemoved(frame));
 }
 
+// Only windows of their own can lie over the main window's bars.
+std::vector<QRect> keepClearFor(const QWidget& outer, const QWidget* beside) {
+    std::vector<QRect> keepClear;
+    if (beside && !workspaceOf(outer)) keepClear.push_back(titleAndMenuBarsOf(*beside));
+    return keepClear;
+}
+
+// Puts a window in view among the `settled` ones, its title bar clear of
+// theirs and, one of its own, of the main window's bars (`keepClear`);
+// one that `mayShrink` (moved in from a larger screen) is made smaller in
+// proportion where the area has no clear place for it. Its outer rectangle
+// where it settled.
+TitledRect settleAmong(QWidget& outer, const std::vector<TitledRect>& settled, const std::vector<QRect>& keepClear,
+                       bool mayShrink) {
+    const Living view = viewOf(outer);
+    TitledRect titled = titledRectOf(outer, view.frame);
+    if (!outer.isWindow()) {
+        QRect placed(PlaceClearOfTitleBars(titled, view.area, settled, keepClear), titled.rect.size());
+        if (mayShrink) {
+            const QSize smallest = sizeIsItsOwn(outer) ? titled.rect.size()
+                                                       : outer.minimumSizeHint().expandedTo(outer.minimumSize());
+            // Clear of where the scroll bars show (livingOf): a window moved
+            // beneath them would keep them.
+            placed = ShrunkClearOfTitleBars(titled, livingOf(outer).area, settled, smallest);
+        }
+        if (placed.size() != titled.rect.size()) {
+            outer.resize(placed.size());
+            titled = titledRectOf(outer, view.frame);
+        }
+        moveTo(outer, titled, placed.topLeft(), view.frame);
+        return titled;
+    }
+    // A window of its own too large for the room beside the main window's
+    // bars, as from a larger screen, is made smaller. A window that keeps
+    // its own proportions (the print page's A4, of its client area) may
+    // round up: a few more tries take that back.
+    for (int tries = 0; tries < 3; ++tries) {
+        const QSize fits = SizeClearOf(titled.rect.size(), view.area, keepClear);
+        if (fits == titled.rect.size()) break;
+        outer.resize(fits.shrunkBy(view.frame));
+        titled = titledRectOf(outer, view.frame);
+    }
+    moveTo(outer, titled, PlaceClearOfTitleBars(titled, view.area, settled, keepClear), view.frame);
+    return titled;
+}
+
+// The smallest a restored window may be made (settleAmong), in square
+// pixels.
+int64_t smallestArea(const QWidget& outer) {
+    const QSize size = outer.size();
+    if (sizeIsItsOwn(outer)) return int64_t{size.width()} * size.height();
+    const QSize smallest = (size * (ShrinkClearOfTitleBarsTenths / 10.0))
+                               .expandedTo(outer.minimumSizeHint().expandedTo(outer.minimumSize()))
+                               .boundedTo(size);
+    return int64_t{smallest.width()} * smallest.height();
+}
+
+// The workspace measures its windows against the view its scroll bars
+// leave: bars once shown stay while a window reaches beneath them, even
+// where every window lies inside the view without them. Measured once
+// without bars, they go.
+void settleScrollBars(QMdiArea& mdi) {
+    QScrollBar* across = mdi.horizontalScrollBar();
+    QScrollBar* down = mdi.verticalScrollBar();
+    if (!across->isVisible() && !down->isVisible()) return;
+    QSize whole = mdi.viewport()->size();
+    if (down->isVisible()) whole.rwidth() += down->width();
+    if (across->isVisible()) whole.rheight() += across->height();
+    const QRect view(QPoint(0, 0), whole);
+    for (const QMdiSubWindow* sub : mdi.subWindowList())
+        if (sub->isVisible() && !view.contains(sub->geometry())) return;
+    const Qt::ScrollBarPolicy acrossPolicy = mdi.horizontalScrollBarPolicy();
+    const Qt::ScrollBarPolicy downPolicy = mdi.verticalScrollBarPolicy();
+    mdi.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mdi.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mdi.setHorizontalScrollBarPolicy(acrossPolicy);
+    mdi.setVerticalScrollBarPolicy(downPolicy);
+}
+
+// A window of its own in view: wholly on the screen and, where the screen
+// has room, clear of the title and menu bars of `beside`, however it was
+// placed (by the user, a sheet or a tool).
+void keepOwnWindowInView(QWidget& window, const QWidget* beside) {
+    if (!window.isWindow() || !isNormal(window)) return;
+    fitIntoView(window);
+    const std::vector<QRect> keepClear = keepClearFor(window, beside);
+    if (!keepClear.empty()) settleAmong(window, {}, keepClear, false);
+}
+
 }  // namespace
 
 void fitIntoView(QWidget& outer) {
     if (!isNormal(outer)) return;
     const Living view = viewOf(outer);
-    const QRect place = savedPlaceOf(outer);
+    const QRect place = outer.geometry();
     const QRect fitted = FittedIntoView(place, view.frame, view.area);
     if (fitted == place) return;
     outer.setGeometry(fitted);
@@ -254,35 +403,21 @@ std::vector<QWidget*> fitRestoredWindowsIntoView(const std::vector<QWidget*>& wi
         (outer->property(MovedIntoViewProperty).toBool() ? moved : inPlace).push_back(outer);
         beginRestoringPlace(*outer);
     }
-    // Only windows of their own can lie over the main window's bars.
-    const auto keepClearFor = [&](const QWidget& outer) {
-        std::vector<QRect> keepClear;
-        if (beside && !workspaceOf(outer)) keepClear.push_back(titleAndMenuBarsOf(*beside));
-        return keepClear;
-    };
-
+    // Those that can be made least small first (a window of a fixed size
+    // cannot give way at all), the others around them.
+    std::stable_sort(moved.begin(), moved.end(), [](const QWidget* a, const QWidget* b) {
+        return smallestArea(*a) > smallestArea(*b);
+    });
     std::vector<TitledRect> settled;
-    const auto settle = [&](QWidget& outer, bool amongOthers) {
-        const Living view = viewOf(outer);
-        const std::vector<QRect> keepClear = keepClearFor(outer);
-        TitledRect titled = titledRectOf(outer, view.frame);
-        // A window of its own too large for the room beside the main
-        // window's bars, as from a larger screen, is made smaller. A window
-        // that keeps its own proportions (the print page's A4, of its
-        // client area) may round up: a few more tries take that back.
-        for (int tries = 0; tries < 3; ++tries) {
-            const QSize fits = SizeClearOf(titled.rect.size(), view.area, keepClear);
-            if (fits == titled.rect.size()) break;
-            outer.resize(fits.shrunkBy(view.frame));
-            titled = titledRectOf(outer, view.frame);
-        }
-        const std::vector<TitledRect> none;
-        moveTo(outer, titled, PlaceClearOfTitleBars(titled, view.area, amongOthers ? settled : none, keepClear),
-               view.frame);
-        settled.push_back(titled);
-    };
-    for (QWidget* outer : inPlace) settle(*outer, false);
-    for (QWidget* outer : moved) settle(*outer, true);
+    for (QWidget* outer : inPlace) settled.push_back(settleAmong(*outer, {}, keepClearFor(*outer, beside), false));
+    for (QWidget* outer : moved) settled.push_back(settleAmong(*outer, settled, keepClearFor(*outer, beside), true));
+    if (!moved.empty() && workspaceOf(*moved.front())) {
+        // Where the workspace had no clear place, a moved window lies over
+        // those settled before it, never under: its title bar stays in
+        // sight.
+        for (QWidget* outer : moved) outer->raise();
+        settleScrollBars(*qobject_cast<QMdiSubWindow*>(moved.front())->mdiArea());
+    }
 
     // Windows of their own lie above the workspace's windows: once they
     // are clear of each other, a moved one also gives way to the title bars
@@ -296,7 +431,7 @@ std::vector<QWidget*> fitRestoredWindowsIntoView(const std::vector<QWidget*>& wi
         others.erase(others.begin() + static_cast<std::ptrdiff_t>(i));
         const Living view = viewOf(outer);
         moveTo(outer, settled[i],
-               PlaceClearOfTitleBars(settled[i], view.area, others, keepClearFor(outer), beneath), view.frame);
+               PlaceClearOfTitleBars(settled[i], view.area, others, keepClearFor(outer, beside), beneath), view.frame);
     }
     return moved;
 }
@@ -350,7 +485,9 @@ void keepInsideWorkspace(QWidget& window) {
 }
 
 void keepOnScreen(QWidget& window) {
-    if (window.isWindow()) fitIntoView(window);
+    // The window it belongs to is the main window, whose bars it keeps clear of.
+    const QWidget* parent = window.parentWidget();
+    keepOwnWindowInView(window, parent ? parent->window() : nullptr);
 }
 
 void openOwnWindowInView(QWidget& window, const QWidget* beside, const std::vector<const QWidget*>& others) {
@@ -367,7 +504,7 @@ void openOwnWindowInView(QWidget& window, const QWidget* beside, const std::vect
         const QPoint at = OwnWindowPlace(whole.size(), screenArea(*beside), shown, {titleAndMenuBarsOf(*beside)});
         window.setGeometry(QRect(at, whole.size()).marginsRemoved(frame));
     }
-    keepOnScreen(window);
+    keepOwnWindowInView(window, beside);
 }
 
 }  // namespace qv

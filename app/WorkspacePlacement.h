@@ -21,12 +21,17 @@ namespace qv {
 // around `window` when there is one, else the window itself.
 QWidget* OuterWindowOf(QWidget* window);
 
+// `window` takes its size from its contents: restoring places never makes
+// it smaller to find room for it.
+void keepsItsOwnSize(QWidget& window);
+
 // Puts `window` into the workspace in a frame of its own, which from then
 // on remembers its place and size in the normal state (savedPlaceOf).
 QMdiSubWindow* addToWorkspace(QMdiArea& workspace, QWidget& window);
 
 // The place and size of an outer window as saved and restored: the frame's
-// rectangle inside the workspace, or a window of its own's client
+// rectangle inside the workspace (however far the workspace is scrolled,
+// its place from the workspace's origin), or a window of its own's client
 // rectangle on the screen. Saving and restoring use the same point, so a
 // place comes back exactly. A minimised or maximised window gives the
 // place and size it has in its normal state, where it comes back to.
@@ -35,7 +40,8 @@ QRect savedPlaceOf(const QWidget& outer);
 // Sets one place or size value of `outer` from outside input, in twips:
 // the whole window is then held to sane bounds (BoundedWindowRect) within
 // the workspace or the screen. A minimised or maximised window is brought
-// back to its normal state first, which the value is for.
+// back to its normal state first, which the value is for; a place in a
+// scrolled workspace counts from its origin, as savedPlaceOf gives it.
 void setPlaceFromTwips(QWidget& outer, WindowEdge which, double twips);
 
 // The largest client size a window of its own may take on the screen it is
@@ -61,9 +67,12 @@ void beginRestoringPlace(QWidget& outer);
 // a larger screen) neither hides another one's title bar nor has its own
 // hidden, and one of its own keeps off the workspace windows' title bars
 // too; one of its own too large for the room beside the main window's
-// bars is made smaller (SizeClearOf). Windows that lay in view where the
-// sheet put them keep the places the user gave them among each other; a
-// window that must give way moves the shortest way.
+// bars is made smaller (SizeClearOf), and a workspace window the fit had
+// to move is made smaller in proportion where the workspace has no clear
+// place for it (ShrunkClearOfTitleBars), those that can shrink least
+// placed first, and lies above those placed before it. Windows that lay
+// in view where the sheet put them keep the places the user gave them
+// among each other; a window that must give way moves the shortest way.
 // The windows the fit had to move.
 std::vector<QWidget*> fitRestoredWindowsIntoView(const std::vector<QWidget*>& windows, const QWidget* beside);
 
@@ -82,11 +91,14 @@ void keepInsideWorkspace(QWidget& window);
 // A window of its own about to be shown: one that was never placed opens at
 // a free spot of the screen (OwnWindowPlace): beside the `others` shown
 // already, never over the title and menu bars of `beside` (the main
-// window); then, placed or not, it is fitted into view.
+// window); then, placed or not, it is fitted into view and kept clear of
+// those bars (keepOnScreen).
 void openOwnWindowInView(QWidget& window, const QWidget* beside, const std::vector<const QWidget*>& others);
 
 // A window of its own being shown: fitted wholly on the screen, title bar
-// and frame included.
+// and frame included, and, where the screen has room, clear of the title
+// and menu bars of the window it belongs to (the main window), however it
+// was placed before.
 void keepOnScreen(QWidget& window);
 
 }  // namespace qv

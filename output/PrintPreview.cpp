@@ -167,12 +167,16 @@ void PrintPreview::keepA4() {
     if (resizing_ || takesTheWindowManagersSize(*outer)) return;
     // The page's height follows its width, within the screen: where the
     // screen's height is the limit, the width follows from the height.
-    const QSize page = PageSizeWithin(outer->width(), largestClientSizeOnScreen(*outer));
-    if (outer->size() == page) return;
     resizing_ = true;
-    outer->resize(page);
-    // Grown to the screen's height, it may now reach below it.
-    if (outer->isVisible()) keepOnScreen(*outer);
+    // Grown to the screen's height, it may now reach below it, or over the
+    // main window's bars, and be made smaller to keep clear of them: the
+    // page follows the width it then has (a few tries take back rounding).
+    for (int tries = 0; tries < 3; ++tries) {
+        const QSize page = PageSizeWithin(outer->width(), largestClientSizeOnScreen(*outer));
+        if (outer->size() == page) break;
+        outer->resize(page);
+        if (outer->isVisible()) keepOnScreen(*outer);
+    }
     resizing_ = false;
 }
 

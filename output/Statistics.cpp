@@ -71,6 +71,8 @@ void redrawPrintPage() {
 
 Statistics::Statistics(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Statistics"));
+    // Its rows and columns give its size.
+    keepsItsOwnSize(*this);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(8.25);
     setFont(font);

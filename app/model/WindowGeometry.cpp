@@ -199,16 +199,25 @@ int64_t CoveredArea(const QRect& r, const std::vector<QRect>& covers) {
     return area;
 }
 
-QPoint PlaceClearOfTitleBars(const TitledRect& window, const QRect& area, const std::vector<TitledRect>& settled,
-                             const std::vector<QRect>& keepClear, const std::vector<QRect>& lowerTitleBars) {
+namespace {
+
+// Compared in this order: kept-clear area covered, title bars covered
+// (either way), lower title bars covered, distance moved.
+using ClearScore = std::tuple<int64_t, int64_t, int64_t, int64_t>;
+
+bool hidesNothing(const ClearScore& score) {
+    return std::get<0>(score) == 0 && std::get<1>(score) == 0 && std::get<2>(score) == 0;
+}
+
+std::pair<QPoint, ClearScore> bestPlaceClearOfTitleBars(const TitledRect& window, const QRect& area,
+                                                        const std::vector<TitledRect>& settled,
+                                                        const std::vector<QRect>& keepClear,
+                                                        const std::vector<QRect>& lowerTitleBars) {
     const QRect& own = window.rect;
     const QSize size = own.size();
     const auto titleOf = [](const QRect& r, int height) {
         return QRect(r.x(), r.y(), r.width(), std::clamp(height, 0, r.height()));
     };
-    // Compared in this order: kept-clear area covered, title bars covered
-    // (either way), lower title bars covered, distance moved.
-    using Score = std::tuple<int64_t, int64_t, int64_t, int64_t>;
     const auto scoreOf = [&](const QPoint& at) {
         const QRect spot(at, size);
         const QRect title = titleOf(spot, window.titleHeight);
@@ -218,10 +227,10 @@ QPoint PlaceClearOfTitleBars(const TitledRect& window, const QRect& area, const 
             hidden += overlapArea(spot, titleOf(other.rect, other.titleHeight)) + overlapArea(title, other.rect);
         for (const QRect& r : lowerTitleBars) lower += overlapArea(spot, r);
         const int64_t moved = std::abs(int64_t{at.x()} - own.x()) + std::abs(int64_t{at.y()} - own.y());
-        return Score{clear, hidden, lower, moved};
+        return ClearScore{clear, hidden, lower, moved};
     };
-    Score best = scoreOf(own.topLeft());
-    if (std::get<0>(best) == 0 && std::get<1>(best) == 0 && std::get<2>(best) == 0) return own.topLeft();
+    ClearScore best = scoreOf(own.topLeft());
+    if (hidesNothing(best)) return {own.topLeft(), best};
 
     // The places tried along each axis: its own, the area's edges, and
     // beside every other window and kept-clear rectangle. Where the window
@@ -245,14 +254,51 @@ QPoint PlaceClearOfTitleBars(const TitledRect& window, const QRect& area, const 
         if (fitsAcross && !inside(x, area.left(), size.width(), area.width())) continue;
         for (const int y : ys) {
             if (fitsDown && !inside(y, area.top(), size.height(), area.height())) continue;
-            const Score score = scoreOf(QPoint(x, y));
+            const ClearScore score = scoreOf(QPoint(x, y));
             if (score < best) {
                 best = score;
                 bestAt = QPoint(x, y);
             }
         }
     }
-    return bestAt;
+    return {bestAt, best};
+}
+
+}  // namespace
+
+QPoint PlaceClearOfTitleBars(const TitledRect& window, const QRect& area, const std::vector<TitledRect>& settled,
+                             const std::vector<QRect>& keepClear, const std::vector<QRect>& lowerTitleBars) {
+    return bestPlaceClearOfTitleBars(window, area, settled, keepClear, lowerTitleBars).first;
+}
+
+QRect ShrunkClearOfTitleBars(const TitledRect& window, const QRect& area, const std::vector<TitledRect>& settled,
+                             const QSize& smallest) {
+    const QSize own = window.rect.size();
+    const auto [at, score] = bestPlaceClearOfTitleBars(window, area, settled, {}, {});
+    if (hidesNothing(score) || own.isEmpty()) return QRect(at, own);
+    // A tenth of its size at a time, the title bar's height kept: the first
+    // size that finds a clear place, else the one that hides least.
+    QRect best(at, own);
+    ClearScore bestScore = score;
+    QSize tried = own;
+    for (int tenths = 9; tenths >= ShrinkClearOfTitleBarsTenths; --tenths) {
+        const QSize size = QSize(std::max(1, int(std::lround(own.width() * tenths / 10.0))),
+                                 std::max(1, int(std::lround(own.height() * tenths / 10.0))))
+                               .expandedTo(smallest)
+                               .boundedTo(own);
+        if (size == tried) continue;
+        tried = size;
+        const TitledRect smaller{QRect(window.rect.topLeft(), size), window.titleHeight};
+        const auto [place, placeScore] = bestPlaceClearOfTitleBars(smaller, area, settled, {}, {});
+        if (hidesNothing(placeScore)) return QRect(place, size);
+        // Hiding less counts; how far it moved does not.
+        if (std::tie(std::get<0>(placeScore), std::get<1>(placeScore)) <
+            std::tie(std::get<0>(bestScore), std::get<1>(bestScore))) {
+            best = QRect(place, size);
+            bestScore = placeScore;
+        }
+    }
+    return best;
 }
 
 }  // namespace qv

@@ -107,4 +107,14 @@ int64_t CoveredArea(const QRect& r, const std::vector<QRect>& covers);
 QPoint PlaceClearOfTitleBars(const TitledRect& window, const QRect& area, const std::vector<TitledRect>& settled,
                              const std::vector<QRect>& keepClear, const std::vector<QRect>& lowerTitleBars = {});
 
+// The same for a workspace window moved in from a larger screen, which
+// may also be made smaller: at its own size where a place leaves every
+// title bar clear, else shrunk in proportion a tenth at a time (never
+// below `smallest`, nor below ShrinkClearOfTitleBarsTenths tenths) to the
+// first size that finds such a place; where none does, the size and place
+// that hide least. Its title bar keeps its height. The place and size.
+inline constexpr int ShrinkClearOfTitleBarsTenths = 3;
+QRect ShrunkClearOfTitleBars(const TitledRect& window, const QRect& area, const std::vector<TitledRect>& settled,
+                             const QSize& smallest);
+
 }  // namespace qv

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 #include <string>
 #include <vector>
@@ -47,6 +48,20 @@ bool setEveryValue(std::string& sheet, const std::string& keyEnd, const std::str
 void dropLinesStartingWith(std::string& sheet, const std::string& prefix) {
     for (size_t at = sheet.find("\r\n" + prefix); at != std::string::npos; at = sheet.find("\r\n" + prefix))
         sheet.erase(at, sheet.find("\r\n", at + 2) - at);
+}
+
+// How many pixels along the middle of a workspace window's title bar no
+// window above it covers: where it can be grabbed.
+int titleBarInSight(const QMdiSubWindow& frame);
+
+// A window brought back smaller than it was saved keeps its proportions,
+// where its frame's smallest width allows them.
+void expectSmallerInProportion(const QWidget& frame, const QSize& saved, const std::string& what) {
+    EXPECT_LE(frame.width(), saved.width()) << what;
+    EXPECT_LE(frame.height(), saved.height()) << what;
+    if (frame.width() > frame.minimumSizeHint().width()) {
+        EXPECT_NEAR(double(frame.width()) / frame.height(), double(saved.width()) / saved.height(), 0.05) << what;
+    }
 }
 
 class WindowsInView : public SheetStoreTest {
@@ -116,9 +131,11 @@ std::string WindowsInView::saveFarOut(const std::string& name) {
 TEST_F(WindowsInView, ASheetFromALargerScreenOpensWhollyInView) {
     const std::string path = saveFarOut("far.quorvane");
     if (HasFatalFailure()) return;
-    std::vector<QSize> sizes;
+    std::map<QMdiSubWindow*, QSize> sizes;
     for (QMdiSubWindow* sub : main->workspace()->subWindowList())
-        if (sub->isVisible()) sizes.push_back(sub->size());
+        if (sub->isVisible()) sizes[sub] = sub->size();
+    std::map<std::string, QSize> sizeByTitle;
+    for (const auto& [sub, size] : sizes) sizeByTitle[sub->windowTitle().toStdString()] = size;
 
     restartWithoutRecovery();
     // The browsers and the renamer were left beyond the screen's edge.
@@ -134,21 +151,20 @@ TEST_F(WindowsInView, ASheetFromALargerScreenOpensWhollyInView) {
     loadSheet(path);
     QCoreApplication::processEvents();
 
-    std::vector<QSize> sizesAfter;
+    // The workspace cannot hold them all side by side: those that find no
+    // clear place are made smaller in proportion, and every title bar can
+    // be grabbed.
     int shown = 0;
     for (QMdiSubWindow* sub : main->workspace()->subWindowList()) {
         if (!sub->isVisible()) continue;
         ++shown;
-        sizesAfter.push_back(sub->size());
-        expectInsideTheWorkspace(*sub, sub->windowTitle().toStdString());
+        const std::string what = sub->windowTitle().toStdString();
+        expectInsideTheWorkspace(*sub, what);
+        ASSERT_EQ(sizeByTitle.count(what), 1u) << what;
+        expectSmallerInProportion(*sub, sizeByTitle[what], what);
+        EXPECT_GE(titleBarInSight(*sub), std::min(sub->width(), ReachableTitleWidth)) << what;
     }
     EXPECT_GE(shown, 12) << "eleven kinds and a statistics window";
-    const auto bySize = [](const QSize& a, const QSize& b) {
-        return std::pair(a.width(), a.height()) < std::pair(b.width(), b.height());
-    };
-    std::sort(sizes.begin(), sizes.end(), bySize);
-    std::sort(sizesAfter.begin(), sizesAfter.end(), bySize);
-    EXPECT_EQ(sizesAfter, sizes) << "fitting windows keep their size";
     ASSERT_TRUE(main->printPage()->isVisible());
     ASSERT_TRUE(main->fileInfo()->isVisible());
     expectOnScreen(*main->printPage(), "print page");
@@ -188,6 +204,21 @@ QRect titleBarOf(const QWidget& window) {
 }
 
 QRect withTitleBar(const QWidget& window) { return window.frameGeometry().united(titleBarOf(window)); }
+
+int titleBarInSight(const QMdiSubWindow& frame) {
+    std::vector<QRect> above;
+    bool seen = false;
+    for (const QMdiSubWindow* sub : frame.mdiArea()->subWindowList(QMdiArea::StackingOrder)) {
+        if (sub == &frame) seen = true;
+        else if (seen && sub->isVisible()) above.push_back(sub->geometry());
+    }
+    const QRect bar = titleBarOf(frame);
+    const int y = bar.top() + bar.height() / 2;
+    int visible = 0;
+    for (int x = bar.left(); x <= bar.right(); ++x)
+        visible += std::none_of(above.begin(), above.end(), [&](const QRect& r) { return r.contains(x, y); });
+    return visible;
+}
 
 void expectTitleBarsClear(const std::vector<const QWidget*>& windows) {
     for (const QWidget* a : windows)
@@ -252,6 +283,55 @@ TEST_F(WindowsInView, WindowsFromALargerScreenKeepEachOthersTitleBarsClear) {
                 << window->windowTitle().toStdString() << " hides the title bar of " << plot->windowTitle().toStdString();
 }
 
+// A crowded view of a screen twice as large: a grid of plots, the clip
+// book enlarged to 9330 x 8250 twips among them. Brought back, the plots
+// that lay in view keep their places and every title bar lies clear of
+// the other windows, so it can be grabbed: those moved in are placed
+// beside the others and made smaller where the workspace has no room.
+TEST_F(WindowsInView, ACrowdedViewFromALargerScreenLeavesEveryTitleBarReachable) {
+    WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
+    openFile(dataDir.file("a.fcs"));
+    const char* kinds[] = {"Histogram", "Overlay Histogram", "Histogram Modeller", "3D Plot", "DAD",
+                           "BendPlot", "FluxTracker", "Projector", "DotPlot", "Histogram", "ClipBook"};
+    for (const char* kind : kinds) EXPECT_GT(main->createFromMenu(kind), 0) << kind;
+    std::string sheet = saveSheet(sheetDir.file("crowd.quorvane"));
+    // Four across and three down, 270 x 270 each, 20 apart; the clip book
+    // last, large, at the bottom right.
+    const QSize larger = screenArea().size() * 2;
+    const int across = 4, step = 290;
+    std::vector<QRect> grid;
+    for (int id = 1; id <= 12; ++id) {
+        QRect place = id == 12 ? QRect(larger.width() - 700, larger.height() - 600, 622, 550)
+                               : QRect(((id - 1) % across) * step, ((id - 1) / across) * step, 270, 270);
+        const std::string key = "window." + std::to_string(id) + ".";
+        EXPECT_TRUE(setEveryValue(sheet, key + "location.x", std::to_string(place.x() * TwipsPerPixel))) << id;
+        EXPECT_TRUE(setEveryValue(sheet, key + "location.y", std::to_string(place.y() * TwipsPerPixel))) << id;
+        // Every kind but the analyser, whose size is its own.
+        if (!setEveryValue(sheet, key + "size.x", std::to_string(place.width() * TwipsPerPixel)) ||
+            !setEveryValue(sheet, key + "size.y", std::to_string(place.height() * TwipsPerPixel)))
+            place.setSize(OuterWindowOf(windowAt(id))->size());
+        grid.push_back(place);
+    }
+    ASSERT_EQ(WriteFileAtomically(sheetDir.file("crowd.quorvane"), sheet, false), FileWriteResult::Ok);
+
+    restartWithoutRecovery();
+    loadSheet(sheetDir.file("crowd.quorvane"));
+    QCoreApplication::processEvents();
+    const QRect view(QPoint(0, 0), main->workspace()->viewport()->size());
+    for (int id = 1; id <= 12; ++id) {
+        ASSERT_NE(windowAt(id), nullptr) << id;
+        const QWidget* frame = OuterWindowOf(windowAt(id));
+        ASSERT_TRUE(frame->isVisible()) << id;
+        expectInsideTheWorkspace(*frame, "window " + std::to_string(id));
+        const std::string what = frame->windowTitle().toStdString();
+        const QRect saved = grid[static_cast<size_t>(id - 1)];
+        if (view.contains(saved)) EXPECT_EQ(frame->geometry().topLeft(), saved.topLeft()) << what << " lay in view";
+        expectSmallerInProportion(*frame, saved.size(), what);
+        EXPECT_GE(titleBarInSight(*qobject_cast<const QMdiSubWindow*>(frame)), std::min(frame->width(), ReachableTitleWidth))
+            << what << " at " << frame->x() << "," << frame->y() << " size " << frame->width() << "x" << frame->height();
+    }
+}
+
 // A print page saved large at the right of a larger screen: brought back,
 // it is made smaller and leaves the main window's title bar, with its
 // buttons, and its menu bar free.
@@ -295,6 +375,79 @@ TEST_F(WindowsInView, FileInfoShownBySheetWithoutAPlaceOpensInView) {
     expectOnScreen(*main->fileInfo(), "File info");
     EXPECT_FALSE(main->fileInfo()->frameGeometry().intersects(menuBarOnScreen()));
 }
+
+// A view whose print page or File info lies at the screen's top left
+// corner, or far beyond it and huge: shown from its menu item after the
+// view was opened, hidden and opened again, or shown by the view itself,
+// each time opened anew, the window lies in view and leaves the main
+// window's title and menu bars free.
+enum class ShownBy { MenuAfterReopening, TheView };
+struct OwnShown {
+    const char* name;
+    bool fileInfo;
+    std::vector<std::pair<const char*, const char*>> lines;
+    ShownBy route;
+};
+void PrintTo(const OwnShown& c, std::ostream* os) { *os << c.name; }
+
+class OwnWindowShown : public WindowsInView, public ::testing::WithParamInterface<OwnShown> {};
+
+TEST_P(OwnWindowShown, LeavesTheMainWindowsBarsFree) {
+    const OwnShown& c = GetParam();
+    const std::string prefix = c.fileInfo ? "fileinfo." : "printview.";
+    QAction* item = c.fileInfo ? main->mainMenu().NaytaFileInfo : main->mainMenu().AvaaPrintPreviewPage;
+    QWidget* window = c.fileInfo ? static_cast<QWidget*>(main->fileInfo()) : main->printPage();
+    trigger(item);
+    ASSERT_TRUE(window->isVisible());
+    std::string sheet = saveSheet(sheetDir.file("view.quorvane"));
+    EXPECT_TRUE(setEveryValue(sheet, prefix + "visible", c.route == ShownBy::TheView ? "1" : "0"));
+    for (const auto& [key, value] : c.lines) EXPECT_TRUE(setEveryValue(sheet, prefix + key, value)) << key;
+    ASSERT_EQ(WriteFileAtomically(sheetDir.file("view.quorvane"), sheet, false), FileWriteResult::Ok);
+
+    restartWithoutRecovery();
+    window = c.fileInfo ? static_cast<QWidget*>(main->fileInfo()) : main->printPage();
+    item = c.fileInfo ? main->mainMenu().NaytaFileInfo : main->mainMenu().AvaaPrintPreviewPage;
+    const auto expectClear = [&](const std::string& when) {
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window->isVisible()) << when;
+        expectOnScreen(*window, when);
+        EXPECT_TRUE(screenArea().contains(titleBarOf(*window))) << when;
+        EXPECT_FALSE(withTitleBar(*window).intersects(titleBarOf(*main))) << when << ": over the main window's title bar";
+        EXPECT_FALSE(withTitleBar(*window).intersects(menuBarOnScreen())) << when << ": over the main window's menu bar";
+    };
+    for (const char* opening : {"first opening", "second opening"}) {
+        loadSheet(sheetDir.file("view.quorvane"));
+        if (c.route == ShownBy::MenuAfterReopening) {
+            ASSERT_FALSE(window->isVisible()) << opening;
+            trigger(item);
+        }
+        expectClear(opening);
+        if (c.route == ShownBy::MenuAfterReopening) {
+            trigger(item);
+            ASSERT_FALSE(window->isVisible()) << opening;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OwnWindowShown,
+    ::testing::Values(
+        OwnShown{"PrintPageAtTheCornerByMenu", false, {{"location.x", "0"}, {"location.y", "0"}},
+                 ShownBy::MenuAfterReopening},
+        OwnShown{"PrintPageAtTheCornerByTheView", false, {{"location.x", "0"}, {"location.y", "0"}}, ShownBy::TheView},
+        OwnShown{"PrintPageFarAndHugeByMenu", false,
+                 {{"location.x", "-9000"}, {"location.y", "-9000"}, {"size.x", "999999"}, {"size.y", "999999"}},
+                 ShownBy::MenuAfterReopening},
+        OwnShown{"PrintPageFarAndHugeByTheView", false,
+                 {{"location.x", "-9000"}, {"location.y", "-9000"}, {"size.x", "999999"}, {"size.y", "999999"}},
+                 ShownBy::TheView},
+        OwnShown{"FileInfoAtTheCornerByMenu", true, {{"location.x", "0"}, {"location.y", "0"}},
+                 ShownBy::MenuAfterReopening},
+        OwnShown{"FileInfoAtTheCornerByTheView", true, {{"location.x", "0"}, {"location.y", "0"}}, ShownBy::TheView},
+        OwnShown{"FileInfoFarByMenu", true, {{"location.x", "-9000"}, {"location.y", "-9000"}},
+                 ShownBy::MenuAfterReopening},
+        OwnShown{"FileInfoFarByTheView", true, {{"location.x", "-9000"}, {"location.y", "-9000"}}, ShownBy::TheView}),
+    [](const ::testing::TestParamInfo<OwnShown>& info) { return std::string(info.param.name); });
 
 // The print page maximised keeps an A4 page inside the screen; restored and
 // opened again it lies wholly in view at the A4 proportion, not maximised.

@@ -10,6 +10,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollBar>
+#include <QApplication>
+#include <QMouseEvent>
 
 #include <ostream>
 #include <string>
@@ -177,13 +180,21 @@ TEST_F(WindowBoundsInProgram, FarValuesOfASheetLoadIntoReachableWindows) {
     EXPECT_GE(std::stod(lineValue(again, "window.2.size.y")), MinWindowPixels * TwipsPerPixel);
 }
 
-// A window minimised to its icon strip or maximised over the workspace:
-// the sheet and the autosave hold the place and size it comes back to, and
+// A window minimised to its icon strip or maximised over the workspace,
+// in a workspace without scroll bars, with them (another window dragged
+// past its corner), or scrolled away from its origin: the sheet, the
+// package and the autosave hold the place and size it comes back to, and
 // the sheet reopens it whole there.
+enum class Scrolling { None, BarsShown, ScrolledAway };
+// How the window is left maximised or minimised.
+enum class Route { WindowState, TitleBarDoubleClick };
+
 struct NotNormal {
     const char* name;
     const char* type;
     Qt::WindowState state;
+    Scrolling scrolling = Scrolling::None;
+    Route route = Route::WindowState;
 };
 void PrintTo(const NotNormal& c, std::ostream* os) { *os << c.name; }
 
@@ -193,6 +204,7 @@ protected:
     // and then put in the case's state; its ID.
     int windowLeftNotNormal(const QRect& normal) {
         const NotNormal& c = GetParam();
+        main->resize(900, 650);
         WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
         openFile(dataDir.file("a.fcs"));
         const int id = std::string(c.type) == "DotPlot" ? 1 : main->createFromMenu(c.type);
@@ -201,9 +213,53 @@ protected:
         frame->setGeometry(normal);
         QCoreApplication::processEvents();
         EXPECT_EQ(frame->geometry(), normal);
-        frame->setWindowState(c.state);
+        if (c.scrolling != Scrolling::None) {
+            // A histogram dragged by its corner past the workspace's.
+            QMdiArea* mdi = main->workspace();
+            const int far = main->createFromMenu("Histogram");
+            EXPECT_GT(far, 0);
+            const QSize view = mdi->viewport()->size();
+            OuterWindowOf(windowAt(far))->setGeometry(view.width() - 150, view.height() - 100, 400, 350);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(mdi->horizontalScrollBar()->isVisible());
+            EXPECT_TRUE(mdi->verticalScrollBar()->isVisible());
+            if (c.scrolling == Scrolling::ScrolledAway) {
+                // Not so far that its title bar leaves the view.
+                mdi->horizontalScrollBar()->setValue(std::min(25, mdi->horizontalScrollBar()->maximum()));
+                mdi->verticalScrollBar()->setValue(std::min(20, mdi->verticalScrollBar()->maximum()));
+                QCoreApplication::processEvents();
+                EXPECT_GT(mdi->horizontalScrollBar()->value(), 0);
+                EXPECT_GT(mdi->verticalScrollBar()->value(), 0);
+            }
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) mdi->setActiveSubWindow(sub);
+            QCoreApplication::processEvents();
+        }
+        if (c.route == Route::TitleBarDoubleClick) {
+            auto* sub = qobject_cast<QMdiSubWindow*>(frame);
+            EXPECT_NE(sub, nullptr);
+            if (sub) {
+                // The pointer comes over the title bar, then clicks twice.
+                const QPoint onTitle(sub->width() / 2, sub->widget()->y() / 2);
+                const QPoint global = sub->mapToGlobal(onTitle);
+                QMouseEvent over(QEvent::MouseMove, onTitle, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                QMouseEvent twice(QEvent::MouseButtonDblClick, onTitle, global, Qt::LeftButton, Qt::LeftButton,
+                                  Qt::NoModifier);
+                QMouseEvent up(QEvent::MouseButtonRelease, onTitle, global, Qt::LeftButton, Qt::NoButton,
+                               Qt::NoModifier);
+                for (QMouseEvent* e : {&over, &twice, &up}) QApplication::sendEvent(sub, e);
+            }
+        } else if (c.state != Qt::WindowNoState) {
+            frame->setWindowState(c.state);
+        }
         QCoreApplication::processEvents();
+        if (c.state != Qt::WindowNoState) EXPECT_TRUE(frame->windowState() & c.state);
         return id;
+    }
+
+    // A frame's place in the workspace, however far it is scrolled.
+    QRect placeInWorkspace(const QWidget& frame) const {
+        const QMdiArea* mdi = main->workspace();
+        return frame.geometry().translated(mdi->horizontalScrollBar()->value(), mdi->verticalScrollBar()->value());
     }
 };
 
@@ -218,19 +274,25 @@ TEST_P(NotNormalWindowInSheets, SavesItsNormalPlaceAndSize) {
 
     const std::string key = "window." + std::to_string(id) + ".";
     const std::string sheet = saveSheet(sheetDir.file("state.quorvane"));
-    for (const std::string& text : {sheet, readAll(autosave())}) {
+    const std::string package = saveSheet(sheetDir.file("package.quorvane"), "Paketti");
+    for (const std::string& text : {sheet, package, readAll(autosave())}) {
         EXPECT_EQ(lineValue(text, key + "location.x"), "600");
         EXPECT_EQ(lineValue(text, key + "location.y"), "450");
         EXPECT_EQ(lineValue(text, key + "size.x"), "4500");
         EXPECT_EQ(lineValue(text, key + "size.y"), "3750");
     }
 
+    // Back in its normal state, it lies where it lay before.
+    OuterWindowOf(windowAt(id))->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(placeInWorkspace(*frame), normal) << "shown normal again";
+
     restartWithoutRecovery();
     loadSheet(sheetDir.file("state.quorvane"));
     ASSERT_NE(windowAt(id), nullptr);
     const QWidget* back = OuterWindowOf(windowAt(id));
     EXPECT_FALSE(back->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
-    EXPECT_EQ(back->geometry(), normal);
+    EXPECT_EQ(placeInWorkspace(*back), normal);
 }
 
 // A size given from outside (a tool, a settings line) is for the window
@@ -242,15 +304,27 @@ TEST_P(NotNormalWindowInSheets, TakesASizeFromOutsideInItsNormalState) {
     windowAt(id)->LoadInfo("window." + std::to_string(id) + ".size.x:4000");
     QCoreApplication::processEvents();
     EXPECT_FALSE(frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
-    EXPECT_EQ(frame->geometry(), QRect(40, 30, 267, 250));
+    EXPECT_EQ(placeInWorkspace(*frame), QRect(40, 30, 267, 250));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, NotNormalWindowInSheets,
-                         ::testing::Values(NotNormal{"MinimisedDotPlot", "DotPlot", Qt::WindowMinimized},
-                                           NotNormal{"MaximisedDotPlot", "DotPlot", Qt::WindowMaximized},
-                                           NotNormal{"MinimisedHistogram", "Histogram", Qt::WindowMinimized},
-                                           NotNormal{"MinimisedClipBook", "ClipBook", Qt::WindowMinimized}),
-                         [](const ::testing::TestParamInfo<NotNormal>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, NotNormalWindowInSheets,
+    ::testing::Values(
+        NotNormal{"MinimisedDotPlot", "DotPlot", Qt::WindowMinimized},
+        NotNormal{"MaximisedDotPlot", "DotPlot", Qt::WindowMaximized},
+        NotNormal{"MinimisedHistogram", "Histogram", Qt::WindowMinimized},
+        NotNormal{"MinimisedClipBook", "ClipBook", Qt::WindowMinimized},
+        NotNormal{"MaximisedDotPlotBesideScrollBars", "DotPlot", Qt::WindowMaximized, Scrolling::BarsShown},
+        NotNormal{"DotPlotMaximisedByTitleBarBesideScrollBars", "DotPlot", Qt::WindowMaximized, Scrolling::BarsShown,
+                  Route::TitleBarDoubleClick},
+        NotNormal{"MinimisedDotPlotBesideScrollBars", "DotPlot", Qt::WindowMinimized, Scrolling::BarsShown},
+        NotNormal{"MaximisedDotPlotScrolledAway", "DotPlot", Qt::WindowMaximized, Scrolling::ScrolledAway},
+        NotNormal{"DotPlotMaximisedByTitleBarScrolledAway", "DotPlot", Qt::WindowMaximized, Scrolling::ScrolledAway,
+                  Route::TitleBarDoubleClick},
+        NotNormal{"MinimisedDotPlotScrolledAway", "DotPlot", Qt::WindowMinimized, Scrolling::ScrolledAway},
+        NotNormal{"NormalDotPlotScrolledAway", "DotPlot", Qt::WindowNoState, Scrolling::ScrolledAway},
+        NotNormal{"MaximisedClipBookScrolledAway", "ClipBook", Qt::WindowMaximized, Scrolling::ScrolledAway}),
+    [](const ::testing::TestParamInfo<NotNormal>& info) { return std::string(info.param.name); });
 
 // The print page maximised: its sheet lines hold its normal place and size.
 TEST_F(WindowBoundsInProgram, MaximisedPrintPageSavesItsNormalPlaceAndSize) {

@@ -332,6 +332,42 @@ TEST(SettledWindows, WithoutRoomHideTheLeast) {
     EXPECT_EQ(wide, QPoint(-20, 200));
 }
 
+// A workspace window moved in from a larger screen among windows settled
+// before it in a 500 x 400 workspace: at its own size where a place
+// leaves every title bar clear, else made smaller in proportion to the
+// first size that finds one; where none does, the size and place hiding
+// least, never below the smallest size given.
+TEST(SettledWindows, MovedInAreShrunkInProportionWhereNoPlaceIsClear) {
+    struct Case {
+        const char* name;
+        QRect window;
+        std::vector<QRect> settled;
+        QSize smallest;
+        QRect expected;
+    };
+    const QRect area(0, 0, 500, 400);
+    const Case cases[] = {
+        {"RoomAtItsOwnSize", QRect(0, 0, 200, 150), {QRect(0, 0, 250, 400)}, {}, QRect(250, 0, 200, 150)},
+        {"ShrunkIntoTheRoomBelow", QRect(0, 0, 500, 300), {QRect(0, 0, 500, 200)}, {}, QRect(0, 200, 300, 180)},
+        {"ShrunkBesideTwo", QRect(100, 100, 400, 400), {QRect(0, 0, 250, 400), QRect(250, 200, 250, 200)}, {},
+         QRect(250, 0, 200, 200)},
+        // The workspace is full: the least of its title bar hidden, at the
+        // smallest size, below the other's title bar.
+        {"NoRoomHidesLeastAtTheSmallestSize", QRect(0, 0, 200, 100), {QRect(0, 0, 500, 400)}, {},
+         QRect(0, 370, 60, 30)},
+        {"NeverBelowTheSmallest", QRect(0, 0, 200, 100), {QRect(0, 0, 500, 400)}, QSize(100, 50),
+         QRect(0, 350, 100, 50)},
+    };
+    for (const Case& c : cases) {
+        std::vector<TitledRect> settled;
+        for (const QRect& r : c.settled) settled.push_back({r, Title});
+        const QRect placed = ShrunkClearOfTitleBars({c.window, Title}, area, settled, c.smallest);
+        EXPECT_EQ(placed, c.expected) << c.name << ": " << placed.x() << "," << placed.y() << " " << placed.width()
+                                      << "x" << placed.height();
+        EXPECT_TRUE(area.contains(placed)) << c.name;
+    }
+}
+
 // A window too large for the room beside the main window's bars on a
 // 1024 x 768 screen: shrunk in proportion into the largest part beside
 // them, but never below half its size.
