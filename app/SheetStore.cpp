@@ -32,6 +32,7 @@
 #include "app/model/PopulationRecompute.h"
 #include "app/model/ProgramFolder.h"
 #include "app/model/SaveFailure.h"
+#include "app/model/SheetLine.h"
 #include "app/model/SheetReader.h"
 #include "app/model/SheetWriter.h"
 #include "app/model/WaitCursor.h"
@@ -287,6 +288,12 @@ void loadFiles(const ParsedSheet& sheet, const std::string& sheetPath, std::stri
         if (sheet.package) {
             if (f.refused) {
                 showLoadError();
+                continue;
+            }
+            // A name no sheet line can hold is refused by the load below,
+            // before anything is written under it.
+            if (HoldsLineBreak(folder + f.name)) {
+                TiedostonLukuToimenPiteet(folder + f.name, 0, f.slot);
                 continue;
             }
             WaitCursor wait;

@@ -829,6 +829,28 @@ TEST_F(SheetStoreTest, ANameHoldingALineBreakAddsNoLineToTheSheets) {
     EXPECT_TRUE(Workspace::capture() == before);
 }
 
+// A package whose packed name holds a carriage return (the one line break
+// a sheet line can carry) writes nothing under that name: the load refuses
+// it with its reason and its slot stays free.
+TEST_F(SheetStoreTest, APackedNameHoldingALineBreakIsNeverWritten) {
+    WriteFcsTestFile(dataDir.file("tube.fcs"), sampleFile(0));
+    openFile(dataDir.file("tube.fcs"));
+    std::string package = saveSheet(sheetDir.file("p.quorvane"), "Paketti");
+    const size_t at = package.find("file.1.name:tube.fcs\r\n");
+    ASSERT_NE(at, std::string::npos);
+    package.replace(at, std::strlen("file.1.name:tube.fcs"), "file.1.name:tu\rbe.fcs");
+    TempFolder elsewhere;
+    WriteBytes(elsewhere.file("p.quorvane"), package);
+    ScriptedDialogs dlg;
+    dlg.expectMessage(QStringLiteral("The file was not valid flow cytometry file\n") + q(elsewhere.file("tu\rbe.fcs")) +
+                          QStringLiteral("\n") + QString::fromLatin1(LineBreakInPathReason),
+                      "Load error", MsgAnswer::Ok);
+    main->LataaNakyma(q(elsewhere.file("p.quorvane")));
+    dlg.finish();
+    EXPECT_EQ(NamesIn(elsewhere.path()), std::vector<std::string>{"p.quorvane"});
+    EXPECT_FALSE(g.FileTable[1].Loaded);
+}
+
 TEST_F(SheetStoreTest, PrintViewAndFileInfoBlocksGoThroughTheirHooks) {
     std::vector<std::string> printLines, infoLines;
     setSheetSection(SheetSectionKind::PrintView,
