@@ -43,8 +43,11 @@ void ToolsMenu::SkriptiLista_Click(int index) {
     if (g.ScriptRunning) return;
     const ScriptMenuEntry entry = table_[static_cast<size_t>(index)];
     const QString path = folder_ + entry.FileName;
+    // Listed only from a folder whose name passes through text, so it does.
+    const std::optional<std::string> file = scriptPathIn(folder_, entry);
+    if (!file) return;
     std::string reason;
-    const std::optional<std::string> text = readScriptText(path, &reason);
+    const std::optional<std::string> text = readScriptText(*file, &reason);
     if (!text) {
         showMessage(QStringLiteral("The file could not be read:\n") + path + QLatin1Char('\n') +
                         QString::fromLocal8Bit(reason),

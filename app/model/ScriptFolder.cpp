@@ -1,11 +1,7 @@
 #include "app/model/ScriptFolder.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <algorithm>
-
+#include "app/model/FileSystemText.h"
+#include "app/model/FolderListing.h"
 #include "core/FileKey.h"
 
 namespace qv {
@@ -27,32 +23,36 @@ std::optional<bool> scriptFileIsPacked(const QString& fileName) {
 
 std::vector<ScriptMenuEntry> listScripts(const QString& folder) {
     std::vector<ScriptMenuEntry> out;
-    const QDir dir(folder);
-    if (folder.isEmpty() || !dir.exists()) return out;
-    // QDir::Files leaves out folders; without QDir::Hidden and QDir::System
-    // hidden entries and special files (sockets, devices) stay out too.
-    const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::NoSort);
-    for (const QFileInfo& info : files) {
-        const QString name = info.fileName();
-        const std::optional<bool> packed = scriptFileIsPacked(name);
+    if (folder.isEmpty()) return out;
+    // Names are taken and kept as the file system's bytes: a script named in
+    // another encoding is read under its own name, not one made from its text.
+    const std::optional<std::string> bytes = FileSystemPathOf(folder);
+    if (!bytes) return out;
+    // Plain files only, in the folder listing's order (by name without
+    // regard to case); hidden entries stay out.
+    for (std::string& name : ListFolderFiles(*bytes)) {
+        if (name.empty() || name.front() == '.') continue;
+        const QString shown = shownFileSystemText(name);
+        const std::optional<bool> packed = scriptFileIsPacked(shown);
         if (!packed) continue;
-        out.push_back(ScriptMenuEntry{name.section(QLatin1Char('.'), 0, 0), name, *packed});
+        out.push_back(ScriptMenuEntry{shown.section(QLatin1Char('.'), 0, 0), shown, *packed, std::move(name)});
     }
-    // The file system's own order is arbitrary: sort by name without regard
-    // to case, and by exact name among names that differ only in case.
-    std::sort(out.begin(), out.end(), [](const ScriptMenuEntry& a, const ScriptMenuEntry& b) {
-        const int c = QString::compare(a.FileName, b.FileName, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a.FileName < b.FileName;
-    });
     return out;
 }
 
-std::optional<std::string> readScriptText(const QString& path, std::string* reason) {
+std::optional<std::string> scriptPathIn(const QString& folder, const ScriptMenuEntry& entry) {
+    std::optional<std::string> path = FileSystemPathOf(folder);
+    if (!path) return std::nullopt;
+    if (!path->empty() && path->back() != '/') *path += '/';
+    return *path + entry.Name;
+}
+
+std::optional<std::string> readScriptText(const std::string& path, std::string* reason) {
     // A script replaced by a pipe or a device since the menu was made is
     // refused, never waited on.
     FileBytes bytes;
     std::string why;
-    if (!ReadWholeFile(QFile::encodeName(path).toStdString(), bytes, why)) {
+    if (!ReadWholeFile(path, bytes, why)) {
         if (reason) *reason = std::move(why);
         return std::nullopt;
     }

@@ -17,8 +17,9 @@ QString scriptsFolderIn(const QString& programFolder);
 
 struct ScriptMenuEntry {
     QString Caption;   // the file name up to its first "."
-    QString FileName;  // the whole file name, without folder
+    QString FileName;  // the whole file name, without folder, as shown
     bool Packed = false;  // "qorpack" and "qortool" must be unpacked before running
+    std::string Name;  // the whole file name as the file system holds it, byte for byte
     bool operator==(const ScriptMenuEntry&) const = default;
 };
 
@@ -27,11 +28,18 @@ struct ScriptMenuEntry {
 std::optional<bool> scriptFileIsPacked(const QString& fileName);
 
 // Every tool script of `folder` (files only; hidden entries and folders are
-// left out). A missing or unreadable folder lists nothing.
+// left out). A missing or unreadable folder lists nothing, and so does one
+// whose name does not pass through text byte for byte (no other folder is
+// listed in its place).
 std::vector<ScriptMenuEntry> listScripts(const QString& folder);
 
 // The whole file, one character per byte; nullopt when it can't be read,
 // with why in `reason` when given (the system's own words where it gave any).
-std::optional<std::string> readScriptText(const QString& path, std::string* reason = nullptr);
+std::optional<std::string> readScriptText(const std::string& path, std::string* reason = nullptr);
+
+// The file system's path of a listed script of `folder`: the folder's bytes
+// and the script's own name as the listing found it; nothing when the
+// folder's name does not pass through text.
+std::optional<std::string> scriptPathIn(const QString& folder, const ScriptMenuEntry& entry);
 
 }  // namespace qv

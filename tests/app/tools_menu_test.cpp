@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -69,8 +70,8 @@ TEST_F(ToolsMenuTest, ListsScriptsAndPacksButNotOtherFiles) {
     writeFile(folder + "notes.txt", "not a script");
     tools.BuildScriptMenu(folder);
 
-    const std::vector<ScriptMenuEntry> want = {{"Count", "Count.qorscript", false},
-                                               {"Gate", "Gate.big.QORPACK", true}};
+    const std::vector<ScriptMenuEntry> want = {{"Count", "Count.qorscript", false, "Count.qorscript"},
+                                               {"Gate", "Gate.big.QORPACK", true, "Gate.big.QORPACK"}};
     EXPECT_EQ(tools.ScriptMenuTable(), want);
     EXPECT_EQ(menuItems(), (QStringList{"Count", "Gate"}));
 }
@@ -83,10 +84,10 @@ TEST_F(ToolsMenuTest, ExtensionsInAnyCaseCaptionsUpToTheFirstDotSortedByName) {
     writeFile(folder + ".hidden.qorscript", "x");              // nor is a hidden file
     tools.BuildScriptMenu(folder);
 
-    const std::vector<ScriptMenuEntry> want = {{"a", "a.b.qortool", true},
-                                               {"alpha", "alpha.qorpack", true},
-                                               {"Beta", "Beta.QORTOOL", true},
-                                               {"zeta", "zeta.QorScript", false}};
+    const std::vector<ScriptMenuEntry> want = {{"a", "a.b.qortool", true, "a.b.qortool"},
+                                               {"alpha", "alpha.qorpack", true, "alpha.qorpack"},
+                                               {"Beta", "Beta.QORTOOL", true, "Beta.QORTOOL"},
+                                               {"zeta", "zeta.QorScript", false, "zeta.QorScript"}};
     EXPECT_EQ(tools.ScriptMenuTable(), want);
     EXPECT_EQ(menuItems(), (QStringList{"a", "alpha", "Beta", "zeta"}));
     ASSERT_NE(tools.SkriptiLista(3), nullptr);
@@ -158,6 +159,28 @@ TEST_F(ToolsMenuTest, ChoosingAnItemReadsTheFileAnewEveryTimeByteForByte) {
     EXPECT_EQ(launches[1].text, "end\n");
     EXPECT_TRUE(launches[2].entry.Packed);
     EXPECT_EQ(launches[2].text, std::string("QorScriptPackVer1\x01\x02", 19));
+}
+
+// A script named in another encoding than the file system's text is read
+// under its own name, not under a name made again from its shown text.
+TEST_F(ToolsMenuTest, AScriptIsReadUnderTheBytesOfItsName) {
+    const std::string latin1 = QFile::encodeName(folder).toStdString() + "caf\xE9.qorscript";
+    {
+        std::ofstream out(latin1, std::ios::binary);
+        out << "end\r\n";
+    }
+    tools.BuildScriptMenu(folder);
+    ASSERT_EQ(tools.ScriptMenuTable().size(), 1u);
+    EXPECT_EQ(tools.ScriptMenuTable()[0].Name, "caf\xE9.qorscript");
+    std::vector<Launch> launches;
+    tools.setLauncher([&](const ScriptMenuEntry& e, const QString& p, const std::string& t) {
+        launches.push_back({e, p, t});
+    });
+    test::ScriptedDialogs dialogs;  // no load error
+    tools.SkriptiLista(0)->trigger();
+    dialogs.finish();
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].text, "end\r\n");
 }
 
 // What became of a listed script since the menu was made.
