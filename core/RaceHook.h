@@ -1,9 +1,9 @@
 #pragma once
 // A seam for tests of another program changing a folder in the moment
-// between a name being claimed and its use: a test sets a hook that acts
-// there (swaps a link in, takes a lock, removes the file). Null in the
-// running program, where it costs one load of a pointer.
-#include <atomic>
+// between a name being looked at or claimed and its use: a test sets a hook
+// that acts there (swaps a link or a pipe in, takes a lock, removes the
+// file). Unset in the running program, where it costs one atomic load.
+#include <functional>
 #include <string>
 
 namespace qv {
@@ -14,14 +14,16 @@ enum class RaceMoment {
     // A save's bytes are all in its temporary file `path`, about to take
     // the target's name.
     BeforeRename,
+    // The file `path` names has been looked at and is about to be opened.
+    BetweenLookAndOpen,
 };
 
-using RaceHook = void (*)(RaceMoment moment, const std::string& path);
+using RaceHook = std::function<void(RaceMoment moment, const std::string& path)>;
 
-inline std::atomic<RaceHook> g_raceHook{nullptr};
+// For tests: `hook` is called at every such moment from then on, on any
+// thread; an empty one (the default) does nothing.
+void SetRaceHookForTests(RaceHook hook);
 
-inline void AtRaceMoment(RaceMoment moment, const std::string& path) {
-    if (const RaceHook hook = g_raceHook.load(std::memory_order_acquire)) hook(moment, path);
-}
+void AtRaceMoment(RaceMoment moment, const std::string& path);
 
 }  // namespace qv

@@ -1,9 +1,9 @@
 #include "core/RegularFile.h"
 
-#include <atomic>
+#include "core/RaceHook.h"
+
 #include <cerrno>
 #include <cstdio>
-#include <mutex>
 #include <utility>
 
 #include <fcntl.h>
@@ -13,20 +13,6 @@
 namespace qv {
 
 namespace {
-
-std::mutex hookGuard;
-std::function<void(const std::string&)> hook;
-std::atomic<bool> hooked{false};
-
-void betweenLookAndOpen(const std::string& path) {
-    if (!hooked.load(std::memory_order_acquire)) return;
-    std::function<void(const std::string&)> call;
-    {
-        const std::lock_guard<std::mutex> lock(hookGuard);
-        call = hook;
-    }
-    if (call) call(path);
-}
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -56,7 +42,7 @@ Opened openLookedAt(const std::string& path, int looked, int access, bool follow
         return Opened::Failed;
     }
     if (!S_ISREG(seen.st_mode)) return Opened::NoRegularFile;
-    betweenLookAndOpen(path);
+    AtRaceMoment(RaceMoment::BetweenLookAndOpen, path);
     char entry[40];
     std::snprintf(entry, sizeof entry, "/proc/self/fd/%d", looked);
     fd = ::open(entry, access | O_NOCTTY | O_CLOEXEC);
@@ -87,12 +73,6 @@ Opened openLookedAt(const std::string& path, int looked, int access, bool follow
 constexpr int MaxLooks = 8;
 
 }  // namespace
-
-void SetBetweenLookAndOpenForTests(std::function<void(const std::string&)> call) {
-    const std::lock_guard<std::mutex> lock(hookGuard);
-    hook = std::move(call);
-    hooked.store(static_cast<bool>(hook), std::memory_order_release);
-}
 
 int OpenRegularFile(const std::string& path, int* systemError, RegularOpen how) {
     int ignored = 0;

@@ -7,7 +7,6 @@
 // pipe is let through and no device acts on an open. The descriptor given
 // back is checked once more before anyone reads or writes through it.
 #include <cstddef>
-#include <functional>
 #include <string>
 
 namespace qv {
@@ -25,11 +24,6 @@ enum class RegularOpen {
 // not to be followed), or 0 when the path names something other than a
 // regular file.
 int OpenRegularFile(const std::string& path, int* systemError = nullptr, RegularOpen how = RegularOpen::Read);
-
-// For tests: called with the path each time a file has been looked at and
-// before it is opened, so a test can put something else in its place there.
-// An empty function (the default) does nothing.
-void SetBetweenLookAndOpenForTests(std::function<void(const std::string&)> hook);
 
 // Reads up to `length` bytes from the descriptor's position into `out`,
 // going on after interrupted calls and short reads; the number read (fewer

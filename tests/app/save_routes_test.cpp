@@ -187,9 +187,9 @@ TEST_P(SaveRouteTest, WritesNothingThroughALinkSwappedInForItsTemporaryFile) {
     temporarySwap = {outside.file("theirs"), 0};
     WriteBytes(temporarySwap.outside, "another user's");
 
-    g_raceHook = swapInALinkForTheTemporary;
+    SetRaceHookForTests(swapInALinkForTheTemporary);
     route.save(*this, q(link));
-    g_raceHook = nullptr;
+    SetRaceHookForTests(nullptr);
 
     // An appended file has no temporary file to swap.
     EXPECT_EQ(temporarySwap.swapped, route.appends ? 0 : 1);

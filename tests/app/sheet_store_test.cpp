@@ -275,9 +275,9 @@ TEST_F(SheetStoreTest, PackageWritesNothingThroughWhatHoldsAPackedName) {
         if (c.holder == Holder::Pipe) reader.emplace(name);
 
         WriteBytes(folder.file("p.quorvane"), package);
-        g_raceHook = c.holder == Holder::LinkSwappedIn ? swapInALink : nullptr;
+        SetRaceHookForTests(c.holder == Holder::LinkSwappedIn ? swapInALink : nullptr);
         main->LataaNakyma(q(folder.file("p.quorvane")));
-        g_raceHook = nullptr;
+        SetRaceHookForTests(nullptr);
 
         EXPECT_EQ(g.FileTable[1].fullPath(), folder.file("tube (2).fcs"));
         EXPECT_EQ(readAll(folder.file("tube (2).fcs")), packed);

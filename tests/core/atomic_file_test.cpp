@@ -399,8 +399,8 @@ void meddle(RaceMoment moment, const std::string& path) {
 
 class RaceHookScope {
 public:
-    explicit RaceHookScope(RaceHook hook) { g_raceHook = hook; }
-    ~RaceHookScope() { g_raceHook = nullptr; }
+    explicit RaceHookScope(RaceHook hook) { SetRaceHookForTests(hook); }
+    ~RaceHookScope() { SetRaceHookForTests(nullptr); }
     RaceHookScope(const RaceHookScope&) = delete;
     RaceHookScope& operator=(const RaceHookScope&) = delete;
 };

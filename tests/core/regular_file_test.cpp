@@ -17,6 +17,7 @@
 #include "core/AtomicFile.h"
 #include "core/FcsReader.h"
 #include "core/FileKey.h"
+#include "core/RaceHook.h"
 #include "core/RegularFile.h"
 #include "tests/support/core/FcsTestWriter.h"
 #include "tests/support/core/SpecialFiles.h"
@@ -151,11 +152,12 @@ TEST_P(SwappedAfterTheLookTest, WhatIsPutInItsPlaceIsNeverOpened) {
         OpenWatch watch(special);
         ASSERT_TRUE(watch.watching());
         int looks = 0;
-        SetBetweenLookAndOpenForTests([&](const std::string& looked) {
-            if (looked == path && looks++ == 0) ::rename(special.c_str(), path.c_str());
+        SetRaceHookForTests([&](RaceMoment moment, const std::string& looked) {
+            if (moment == RaceMoment::BetweenLookAndOpen && looked == path && looks++ == 0)
+                ::rename(special.c_str(), path.c_str());
         });
         GetParam().open(path);
-        SetBetweenLookAndOpenForTests({});
+        SetRaceHookForTests({});
         EXPECT_GE(looks, 1);
         EXPECT_FALSE(watch.opened());
         EXPECT_TRUE(IsSpecialFile(path, kind));
@@ -173,13 +175,14 @@ TEST(RegularFileTest, OpensTheFileLookedAtNotWhatTookItsName) {
     WriteBytes(folder.file("looked.txt"), "looked at");
     WriteBytes(folder.file("other.txt"), "put in its place");
     for (const RegularOpen how : {RegularOpen::Read, RegularOpen::ReadNotThroughALink}) {
-        SetBetweenLookAndOpenForTests([&](const std::string&) {
-            ::rename(folder.file("other.txt").c_str(), folder.file("looked.txt").c_str());
+        SetRaceHookForTests([&](RaceMoment moment, const std::string&) {
+            if (moment == RaceMoment::BetweenLookAndOpen)
+                ::rename(folder.file("other.txt").c_str(), folder.file("looked.txt").c_str());
         });
         WriteBytes(folder.file("looked.txt"), "looked at");
         WriteBytes(folder.file("other.txt"), "put in its place");
         RegularFile file(folder.file("looked.txt"), how);
-        SetBetweenLookAndOpenForTests({});
+        SetRaceHookForTests({});
         ASSERT_TRUE(file.isOpen());
         std::string bytes(64, '\0');
         bytes.resize(static_cast<size_t>(ReadFromFile(file.fd(), bytes.data(), bytes.size())));
