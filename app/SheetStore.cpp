@@ -165,18 +165,12 @@ PackedName packedNameState(const std::string& path) {
 // True when the plain file `path` names (itself, never a link's file)
 // holds exactly `data`.
 bool holdsBytes(const std::string& path, std::string_view data) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<size_t>(info.st_size) == data.size();
-    if (same) {
-        std::string bytes(data.size(), '\0');
-        same = ReadFromFile(fd, bytes.data(), bytes.size()) == static_cast<long long>(bytes.size()) && bytes == data;
-    }
+    const RegularFile file(path, RegularOpen::ReadNotThroughALink);
+    if (!file.isOpen() || file.size() != data.size()) return false;
+    std::string bytes(data.size(), '\0');
     // Still under its name: what is read is what the name is used for.
-    same = same && NamesOpenFile(path, fd);
-    ::close(fd);
-    return same;
+    return ReadFromFile(file.fd(), bytes.data(), bytes.size()) == static_cast<long long>(bytes.size()) &&
+           bytes == data && NamesOpenFile(path, file.fd());
 }
 
 // How writing a packed file under a free name ended.
