@@ -422,6 +422,36 @@ TEST_P(PictureRouteTest, WritesTheNameAsTyped) {
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), window->Kuva().convertToFormat(QImage::Format_RGB32));
 }
 
+// Another user of the folder puts a link to their file in place of the
+// picture's temporary file the moment after the save made it: every kind of
+// window still writes its picture under the name typed and nothing through
+// the link.
+TEST_P(PictureRouteTest, WritesNothingThroughALinkSwappedInForItsTemporaryFile) {
+    WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
+    openFile(dataDir.file("a.fcs"));
+    const int id = main->createFromMenu(GetParam().kind);
+    ASSERT_GT(id, 0) << GetParam().kind;
+    PlotWindow* window = windowAt(id);
+    ASSERT_NE(window, nullptr);
+    TempFolder outside;
+    temporarySwap = {outside.file("theirs"), 0};
+    WriteBytes(temporarySwap.outside, "another user's");
+
+    ScriptedDialogs dlg;
+    dlg.expectSaveFile(q(sheetDir.file("picture.bmp")), "Save the image");
+    SetRaceHookForTests(swapInALinkForTheTemporary);
+    GetParam().save(*window);
+    SetRaceHookForTests(nullptr);
+    dlg.finish();
+
+    EXPECT_EQ(temporarySwap.swapped, 1);
+    EXPECT_EQ(readAll(temporarySwap.outside), "another user's");
+    EXPECT_FALSE(IsLink(sheetDir.file("picture.bmp")));
+    const QImage saved(q(sheetDir.file("picture.bmp")), "BMP");
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), window->Kuva().convertToFormat(QImage::Format_RGB32));
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, PictureRouteTest,
                          ::testing::Values(PictureRoute{"DotPlot", menuItem<MenuSaveBmp>},
                                            PictureRoute{"Histogram", menuItem<HistoMenuSaveBmp>},

@@ -27,6 +27,7 @@
 
 #include "app/FileOpening.h"
 #include "core/AtomicFile.h"
+#include "core/RaceHook.h"
 #include "app/FilePlotWindow.h"
 #include "app/model/FolderListing.h"
 #include "core/FcsReader.h"
@@ -804,6 +805,60 @@ INSTANTIATE_TEST_SUITE_P(
                          "output.set:out.txt\r\n$v.set:abcdefgh\r\ndo:10\r\n$v.set:$v$v\r\nloop\r\noutput.write:$v",
                          "File too large", 5000}),
     [](const ::testing::TestParamInfo<ToolWriteFailure>& info) { return std::string(info.param.name); });
+
+// ---- another user of the tool's folder swaps a link in ----
+
+// A link to a file outside the folder takes the name the tool writes, the
+// moment after the program made it its own (a picture's temporary file) or
+// looked at it (the output file it appends to).
+struct ToolLinkSwap {
+    const char* name;
+    std::string lines;  // the writing lines after a dot plot is made
+    RaceMoment moment;
+    std::string swapped;  // the file name (in the data folder) taken over; empty: any temporary file
+    std::string written;  // the file that holds what was written
+    std::string startsWith;
+};
+
+void PrintTo(const ToolLinkSwap& swap, std::ostream* out) { *out << swap.name; }
+
+class ToolLinkSwapTest : public ToolProgramTest, public ::testing::WithParamInterface<ToolLinkSwap> {};
+
+TEST_P(ToolLinkSwapTest, WritesNothingThroughTheLink) {
+    const ToolLinkSwap& t = GetParam();
+    TempFolder outside;
+    const std::string theirs = outside.file("theirs");
+    WriteBytes(theirs, "another user's");
+    if (!t.swapped.empty()) WriteBytes(data.file(t.swapped), "earlier\r\n");
+    int swaps = 0;
+    SetRaceHookForTests([&](RaceMoment moment, const std::string& path) {
+        const bool named = t.swapped.empty() ? path.find(".quorvane-write-") != std::string::npos
+                                             : path == data.file(t.swapped);
+        if (moment != t.moment || !named || swaps > 0) return;
+        ++swaps;
+        ::unlink(path.c_str());
+        MakeLink(theirs, path);
+    });
+    run(script({"folder.set:" + data.path(), "create.dotplot:1", t.lines, "$after.set:ran"}));
+    SetRaceHookForTests(nullptr);
+    EXPECT_EQ(swaps, 1);
+    EXPECT_EQ(readAll(theirs), "another user's");
+    EXPECT_EQ(value("$after"), "ran");
+    if (!t.written.empty()) {
+        EXPECT_FALSE(IsLink(data.file(t.written)));
+        EXPECT_EQ(readAll(data.file(t.written)).rfind(t.startsWith, 0), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, ToolLinkSwapTest,
+    ::testing::Values(ToolLinkSwap{"PictureTemporary", "w.1.saveimage:p.bmp", RaceMoment::NameClaimed, "", "p.bmp",
+                                   "BM"},
+                      // The line goes to the file looked at, which the other
+                      // user has just taken away; nothing reaches theirs.
+                      ToolLinkSwap{"OutputFileLookedAt", "output.set:out.txt\r\noutput.write:line",
+                                   RaceMoment::BetweenLookAndOpen, "out.txt", "", ""}),
+    [](const ::testing::TestParamInfo<ToolLinkSwap>& info) { return std::string(info.param.name); });
 
 // ---- a loaded data file is never written over ----
 
