@@ -228,10 +228,11 @@ std::string UnescapeFcsText(std::string_view raw, char delimiter) {
     return out;
 }
 
-namespace {
+bool IsFcsKeywordValue(std::string_view rawValue) {
+    return !rawValue.empty() && rawValue.find('\n') == std::string_view::npos;
+}
 
-// A value the keyword search takes: one character or more, no line feed.
-bool isKeywordValue(std::string_view value) { return !value.empty() && value.find('\n') == std::string_view::npos; }
+namespace {
 
 // The keyword of pair i with its escapes undone; `buffer` holds it when it
 // has any.
@@ -269,7 +270,7 @@ std::string FcsKeywordValue(const FcsTextPairs& pairs, std::string_view searchTe
         if (raw.size() < search.size()) continue;
         if (raw.size() > search.size() + 1 && raw.find(pairs.delimiter()) == std::string_view::npos) continue;
         const std::string_view value = pairs.rawValue(i);
-        if (isKeywordValue(value) && keyMatches(search, keyOf(pairs, i, buffer)))
+        if (IsFcsKeywordValue(value) && keyMatches(search, keyOf(pairs, i, buffer)))
             return UnescapeFcsText(value, pairs.delimiter());
     }
     return {};
@@ -293,7 +294,7 @@ FcsParameterKeywords FindFcsParameterKeywords(const FcsTextPairs& pairs, int32_t
     std::string buffer;
     for (size_t i = 0; i < pairs.size(); ++i) {
         const std::string_view value = pairs.rawValue(i);
-        if (!isKeywordValue(value)) continue;
+        if (!IsFcsKeywordValue(value)) continue;
         std::string_view key = keyOf(pairs, i, buffer);
         const bool dollar = key.starts_with('$');
         if (dollar) key.remove_prefix(1);

@@ -88,6 +88,10 @@ FcsTextPairs SplitFcsText(std::string_view textSegment);
 // A keyword or value with each escaped (doubled) delimiter made one.
 std::string UnescapeFcsText(std::string_view raw, char delimiter);
 
+// True when the keyword search takes a pair's value, as the TEXT holds it,
+// for a value: one character or more, no line feed.
+bool IsFcsKeywordValue(std::string_view rawValue);
+
 // The value of a keyword: the first pair whose keyword the search text takes
 // whole and whose value is one character or more without a line feed; ""
 // when there is none. So a keyword's text inside a value or inside a longer

@@ -199,15 +199,24 @@ std::string FcsWriteRefusal(const FileRecord& file, std::string_view versionText
     // of them holds would split it, and a doubled one would read as an
     // escaped one: the TEXT must split, as the reader splits it, into
     // exactly the pairs written, and each must read, with its escapes undone
-    // as the reader undoes them, as the very bytes written.
+    // as the reader undoes them, as the very bytes written, and be a value
+    // the reader's keyword search takes.
     const auto keywords = FcsKeywords(file, versionText, 0, 0);
     const char delimiter = ChooseFcsDelimiter(keywords);
     const std::string text = FcsTextSegment(keywords, delimiter);
     const FcsTextPairs pairs = SplitFcsText(text);
     bool readsBack = pairs.size() == keywords.size();
-    for (size_t i = 0; readsBack && i < keywords.size(); ++i)
-        readsBack = UnescapeFcsText(pairs.rawKey(i), delimiter) == keywords[i].first &&
-                    UnescapeFcsText(pairs.rawValue(i), delimiter) == keywords[i].second;
+    bool passedOver = false;
+    for (size_t i = 0; readsBack && i < keywords.size(); ++i) {
+        // A value the reader's keyword search passes over reads as missing
+        // (a parameter then gets its default name).
+        const std::string_view value = pairs.rawValue(i);
+        passedOver = !value.empty() && !IsFcsKeywordValue(value);
+        readsBack = IsFcsKeywordValue(value) &&
+                    UnescapeFcsText(pairs.rawKey(i), delimiter) == keywords[i].first &&
+                    UnescapeFcsText(value, delimiter) == keywords[i].second;
+    }
+    if (passedOver) return "a name or text holds a line feed, which the file cannot keep";
     if (!readsBack) return "the names and texts use every character that could separate them";
     // The TEXT is built, the DATA only counted.
     const int64_t bytes = LayoutFcsFile(file, versionText).DataEnd + 1;

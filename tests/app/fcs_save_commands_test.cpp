@@ -171,11 +171,14 @@ TEST_F(FcsSaveCommands, NamesReadBackByteForByteOrTheSaveIsRefused) {
         const char* what;
         std::vector<std::string> names;
         char delimiter;  // 0: refused
+        const char* refusal = "the names and texts use every character that could separate them";
     } cases[] = {
         {"DoubledBackslashAlone", {"B\\\\C", "\\\\"}, '/'},
         {"DoubledBackslashBesideEveryCandidateButOne", {"B\\\\C", allButTilde}, '~'},
         {"DoubledBackslashBesideEveryCandidate", {"B\\\\C", every}, 0},
         {"EveryCandidateSplitOverNames", {every.substr(0, 20), every.substr(20)}, 0},
+        // The reader would give the parameter its default name.
+        {"LineFeedInAName", {"B\nC", "D"}, 0, "a name or text holds a line feed, which the file cannot keep"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -189,8 +192,7 @@ TEST_F(FcsSaveCommands, NamesReadBackByteForByteOrTheSaveIsRefused) {
             dialogs.expectSaveFile(QString::fromStdString(copy), "Save as FCS file");
             if (c.delimiter == 0)
                 dialogs.expectMessage(
-                    QString::fromStdString("The file could not be written:\n" + copy +
-                                           "\nthe names and texts use every character that could separate them"),
+                    QString::fromStdString("The file could not be written:\n" + copy + "\n" + c.refusal),
                     "Save error", MsgAnswer::Ok);
             SaveFcsAs();
         }

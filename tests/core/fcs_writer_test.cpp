@@ -376,12 +376,14 @@ TEST_F(FcsWriter, TextsHoldingEveryDelimiterAreRefused) {
 }
 
 // Names and texts of any of the bytes the writer may take as a delimiter,
-// "\\" doubled among them: the writer refuses exactly the files whose
+// "\\" doubled among them, and of bytes the reader treats apart (a line
+// feed, a zero byte, blanks): the writer refuses exactly the files whose
 // names and texts the reader would not give back byte for byte. Half the
 // records hold nearly every candidate in their comment, so the writer is
 // often down to its last candidates or has none left.
 TEST_F(FcsWriter, WritesExactlyWhatReadsBackAndRefusesTheRest) {
-    const std::string letters = std::string(FcsDelimiterCandidates) + "\\\\AB $P1N\f\r\xe9";
+    const std::string letters =
+        std::string(FcsDelimiterCandidates) + "\\\\AB $P1N\f\r\n\t\x7f\xe9" + std::string(1, '\0');
     std::mt19937 rng(5);
     std::uniform_int_distribution<size_t> letter(0, letters.size() - 1);
     std::uniform_int_distribution<int> length(1, 6), parameters(1, 4), dropped(0, 2);
