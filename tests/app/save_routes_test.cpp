@@ -397,16 +397,19 @@ protected:
     void SetUp() override {
         SheetStoreTest::SetUp();
         registerEveryWindowKind();
+        WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
+        openFile(dataDir.file("a.fcs"));
+        const int id = main->createFromMenu(GetParam().kind);
+        ASSERT_GT(id, 0) << GetParam().kind;
+        window = windowAt(id);
+        ASSERT_NE(window, nullptr);
     }
+
+    // The window of the kind under test, showing a file.
+    PlotWindow* window = nullptr;
 };
 
 TEST_P(PictureRouteTest, WritesTheNameAsTyped) {
-    WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
-    openFile(dataDir.file("a.fcs"));
-    const int id = main->createFromMenu(GetParam().kind);
-    ASSERT_GT(id, 0) << GetParam().kind;
-    PlotWindow* window = windowAt(id);
-    ASSERT_NE(window, nullptr);
     WriteBytes(sheetDir.file("picture.bmp"), "old");
 
     ScriptedDialogs dlg;
@@ -427,12 +430,6 @@ TEST_P(PictureRouteTest, WritesTheNameAsTyped) {
 // window still writes its picture under the name typed and nothing through
 // the link.
 TEST_P(PictureRouteTest, WritesNothingThroughALinkSwappedInForItsTemporaryFile) {
-    WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
-    openFile(dataDir.file("a.fcs"));
-    const int id = main->createFromMenu(GetParam().kind);
-    ASSERT_GT(id, 0) << GetParam().kind;
-    PlotWindow* window = windowAt(id);
-    ASSERT_NE(window, nullptr);
     TempFolder outside;
     temporarySwap = {outside.file("theirs"), 0};
     WriteBytes(temporarySwap.outside, "another user's");
