@@ -397,19 +397,22 @@ int OpenForAppending(const std::string& path, FileWriteResult& result, int& syst
     return fd;
 }
 
-bool WriteAllTo(int fd, std::string_view bytes) {
+bool WriteAllTo(int fd, std::string_view bytes, size_t* written) {
     const char* p = bytes.data();
     size_t left = bytes.size();
+    bool ok = true;
     while (left > 0) {
         const ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return false;
+            ok = false;
+            break;
         }
         p += n;
         left -= static_cast<size_t>(n);
     }
-    return true;
+    if (written) *written = bytes.size() - left;
+    return ok;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {

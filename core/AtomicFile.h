@@ -139,8 +139,10 @@ FileWriteResult WriteFileAtomically(const std::string& path, std::string_view by
 int OpenForAppending(const std::string& path, FileWriteResult& result, int& systemError);
 
 // Writes all of `bytes` to the open descriptor `fd`, going on after an
-// interrupted call; false on the first failure.
-bool WriteAllTo(int fd, std::string_view bytes);
+// interrupted call; false on the first failure. `written`, when given,
+// receives how many of the bytes reached the file (all of them, or those
+// before the failure).
+bool WriteAllTo(int fd, std::string_view bytes, size_t* written = nullptr);
 
 // Reads the whole file into `bytes`; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);

@@ -34,6 +34,7 @@
 #include "app/PlotWindow.h"
 #include "tests/support/core/SpecialFiles.h"
 #include "tests/tools/ToolProgramFixture.h"
+#include "tools/model/ToolOutput.h"
 
 namespace qv::test {
 namespace {
@@ -805,6 +806,59 @@ INSTANTIATE_TEST_SUITE_P(
                          "output.set:out.txt\r\n$v.set:abcdefgh\r\ndo:10\r\n$v.set:$v$v\r\nloop\r\noutput.write:$v",
                          "File too large", 5000}),
     [](const ::testing::TestParamInfo<ToolWriteFailure>& info) { return std::string(info.param.name); });
+
+// ---- an output file another run appends to as well ----
+
+// Two runs append to one output file (another copy of the program, or an
+// earlier output.set of the same file); another program may empty it. When
+// the disk fills in the middle of one run's line, only that part line is
+// taken back: the lines the other run wrote since stay, and an emptied file
+// is never padded out to its former length.
+struct SharedOutput {
+    const char* name;
+    bool emptiedMeanwhile;  // another program empties the file before the line that fails
+    std::string expected;   // the file after the failed line
+};
+
+void PrintTo(const SharedOutput& c, std::ostream* out) { *out << c.name; }
+
+class SharedOutputTest : public ::testing::TestWithParam<SharedOutput> {};
+
+TEST_P(SharedOutputTest, AFailedLineTakesBackOnlyItself) {
+    const SharedOutput& c = GetParam();
+    TempFolder folder;
+    const std::string path = folder.file("out.txt");
+    const std::unique_ptr<std::ostream> mine = OpenToolOutput(path);
+    const std::unique_ptr<std::ostream> theirs = OpenToolOutput(path);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    ASSERT_TRUE(WriteToolOutputLine(*mine, "mine 1"));
+    ASSERT_TRUE(WriteToolOutputLine(*theirs, "theirs 1"));
+    if (c.emptiedMeanwhile) ASSERT_EQ(::truncate(path.c_str(), 0), 0);
+    ASSERT_TRUE(WriteToolOutputLine(*theirs, "theirs 2"));
+
+    // The file may grow by a few bytes more: the next line fails part way.
+    const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit limit = before;
+    limit.rlim_cur = static_cast<rlim_t>(std::filesystem::file_size(path)) + 5;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    std::string reason;
+    const bool written = WriteToolOutputLine(*mine, "a line longer than the room left", &reason);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, ignored);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(reason, "File too large");
+    EXPECT_EQ(readAll(path), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SharedOutputTest,
+    ::testing::Values(SharedOutput{"AnotherRunsLinesStay", false, "mine 1\r\ntheirs 1\r\ntheirs 2\r\n"},
+                      SharedOutput{"AnEmptiedFileIsNotPaddedOut", true, "theirs 2\r\n"}),
+    [](const ::testing::TestParamInfo<SharedOutput>& info) { return std::string(info.param.name); });
 
 // ---- another user of the tool's folder swaps a link in ----
 

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <streambuf>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/AtomicFile.h"
@@ -13,19 +12,15 @@ namespace qv {
 
 namespace {
 
-// The length of the file open on `fd`, or -1 when the system cannot say.
-off_t lengthOf(int fd) {
-    struct stat info {};
-    return ::fstat(fd, &info) == 0 ? info.st_size : -1;
-}
-
-// An output stream on a file descriptor it owns: every flush hands what was
-// written to the system. A flush ends a whole line; a write that fails
-// (a full disk) takes the file back to its length at the last flush, so
-// no half line is left for the next run to append to.
+// An output stream on a file descriptor opened for appending, which it owns:
+// every flush hands what was written to the system, and a flush ends a
+// whole line. A write that fails (a full disk) takes back what of its line
+// reached the file, and only that: lines another run appended to the same
+// file meanwhile stay, and a file another program emptied is not grown
+// again, so no half line is left for the next run to append to.
 class DescriptorBuffer final : public std::streambuf {
 public:
-    explicit DescriptorBuffer(int fd) : fd_(fd), kept_(lengthOf(fd)) { setp(buffer_, buffer_ + sizeof buffer_); }
+    explicit DescriptorBuffer(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
     ~DescriptorBuffer() override {
         sync();
         ::close(fd_);
@@ -44,19 +39,28 @@ protected:
     }
     int sync() override {
         if (!drain()) return -1;
-        kept_ = lengthOf(fd_);
+        lineStart_ = -1;
         return 0;
     }
 
 private:
     bool drain() {
-        const bool written = WriteAllTo(fd_, std::string_view(pbase(), static_cast<size_t>(pptr() - pbase())));
-        if (!written) {
-            error_ = errno;
-            if (kept_ >= 0) (void)::ftruncate(fd_, kept_);
+        size_t written = 0;
+        const bool ok = WriteAllTo(fd_, std::string_view(pbase(), static_cast<size_t>(pptr() - pbase())), &written);
+        const int error = errno;
+        // Appending puts the bytes at the end of the file as it is at that
+        // moment and leaves the descriptor's position right behind them.
+        if (written > 0 && lineStart_ < 0) {
+            const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+            if (end >= static_cast<off_t>(written)) lineStart_ = end - static_cast<off_t>(written);
+        }
+        if (!ok) {
+            error_ = error;
+            if (lineStart_ >= 0) (void)::ftruncate(fd_, lineStart_);
+            lineStart_ = -1;
         }
         setp(buffer_, buffer_ + sizeof buffer_);
-        return written;
+        return ok;
     }
 
 public:
@@ -65,7 +69,7 @@ public:
 
 private:
     int fd_;
-    off_t kept_;  // the file's length after the last whole line
+    off_t lineStart_ = -1;  // where the line being written begins in the file; -1 before its first byte
     int error_ = 0;
     char buffer_[4096];
 };

@@ -30,7 +30,8 @@ std::unique_ptr<std::ostream> OpenToolOutput(const std::string& path, std::strin
 
 // Writes the text and CR LF; false when the write failed, with the system's
 // reason in `reason` when given. A failed line leaves nothing of itself:
-// the file is back at its length before it.
+// what of it reached the file is taken back, and nothing else (another
+// run's lines appended meanwhile stay).
 bool WriteToolOutputLine(std::ostream& out, std::string_view text, std::string* reason = nullptr);
 
 }  // namespace qv
