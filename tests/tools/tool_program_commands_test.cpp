@@ -812,8 +812,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Two runs append to one output file (another copy of the program, or an
 // earlier output.set of the same file); another program may empty it. When
 // the disk fills in the middle of one run's line, only that part line is
-// taken back: the lines the other run wrote since stay, and an emptied file
-// is never padded out to its former length.
+// taken back: the lines the other run wrote since stay, also in a file
+// emptied meanwhile, which is never cut back to (or padded out to) its
+// former length.
 struct SharedOutput {
     const char* name;
     bool emptiedMeanwhile;  // another program empties the file before the line that fails
@@ -857,7 +858,7 @@ TEST_P(SharedOutputTest, AFailedLineTakesBackOnlyItself) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SharedOutputTest,
     ::testing::Values(SharedOutput{"AnotherRunsLinesStay", false, "mine 1\r\ntheirs 1\r\ntheirs 2\r\n"},
-                      SharedOutput{"AnEmptiedFileIsNotPaddedOut", true, "theirs 2\r\n"}),
+                      SharedOutput{"AnEmptiedFileKeepsWhatWasWrittenSince", true, "theirs 2\r\n"}),
     [](const ::testing::TestParamInfo<SharedOutput>& info) { return std::string(info.param.name); });
 
 // ---- another user of the tool's folder swaps a link in ----

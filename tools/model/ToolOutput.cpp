@@ -16,8 +16,8 @@ namespace {
 // every flush hands what was written to the system, and a flush ends a
 // whole line. A write that fails (a full disk) takes back what of its line
 // reached the file, and only that: lines another run appended to the same
-// file meanwhile stay, and a file another program emptied is not grown
-// again, so no half line is left for the next run to append to.
+// file meanwhile stay, and a file another program emptied is neither cut
+// into nor grown again; no half line is left for the next run to append to.
 class DescriptorBuffer final : public std::streambuf {
 public:
     explicit DescriptorBuffer(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
