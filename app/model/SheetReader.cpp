@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "app/model/SheetLine.h"
 #include "app/model/SheetWriter.h"
 #include "core/Numbers.h"
 #include "core/PopulationSlot.h"
@@ -109,7 +110,10 @@ public:
                 sheet_.dataOffset = start + PackageDataMarker.size();
                 break;
             }
-            dispatch(line);
+            // A carriage return left inside a line is one no sheet of this
+            // program holds (its writer refuses every text with a line
+            // break): taken, its text would make every later save fail.
+            if (!HoldsLineBreak(line)) dispatch(line);
             start = next;
         }
         placePackageFiles();
