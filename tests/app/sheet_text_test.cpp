@@ -491,8 +491,9 @@ TEST(SheetTextLines, ATextHoldingALineBreakIsNeverWritten) {
 
 // What the reader takes back is what the writer could have written: a line
 // that still holds a carriage return once its line end is taken off (a
-// hostile or damaged sheet) is left out whatever its key, so no text read
-// from a sheet makes a later save of it fail; the lines around it are read.
+// hostile or damaged sheet) is left out, so no text read from a sheet makes
+// a later save of it fail; the lines around it are read. A file's line goes
+// on as it stands, for the opening to refuse the file with its reason.
 TEST(SheetTextLines, ALineHoldingACarriageReturnOfItsOwnIsLeftOut) {
     const struct {
         const char* what;
@@ -501,7 +502,6 @@ TEST(SheetTextLines, ALineHoldingACarriageReturnOfItsOwnIsLeftOut) {
         {"population name", "population.2.name:P\rQ"},
         {"population name ending in two", "population.2.name:P\r\r"},
         {"definition name", "definition.17.name:\rD"},
-        {"file path", "file.1.path:/d/x\r.fcs"},
         {"window line", "window.1.axis.x:\r2"},
         {"print view line", "printview.window.1.x:3\r"},
         {"file info line", "fileinfo.parameter.1.name:F\rL"},
@@ -520,6 +520,9 @@ TEST(SheetTextLines, ALineHoldingACarriageReturnOfItsOwnIsLeftOut) {
         EXPECT_TRUE(s.printViewLines.empty());
         EXPECT_TRUE(s.fileInfoLines.empty());
     }
+    const ParsedSheet withFile = parse("file.1.path:/d/x\r.fcs\r\n");
+    ASSERT_EQ(withFile.files.size(), 1u);
+    EXPECT_EQ(withFile.files[0].path, "/d/x\r.fcs");
 }
 
 }  // namespace
