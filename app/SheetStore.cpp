@@ -38,6 +38,7 @@
 #include "app/model/WaitCursor.h"
 #include "app/model/WritingDate.h"
 #include "core/AtomicFile.h"
+#include "core/FileKey.h"
 #include "core/FileTableOps.h"
 #include "core/RegularFile.h"
 #include "core/SharedState.h"
@@ -97,10 +98,12 @@ std::string workspaceText(SheetMode mode, const MainMenu& menu) {
         if (!file.Loaded) continue;
         SheetFileEntry entry{f, file.fullPath(), file.FileName, 0};
         if (mode == SheetMode::Package) {
-            std::string bytes;
-            if (!ReadWholeFile(file.fullPath(), bytes)) throw SheetWriteError("data file unreadable: " + file.fullPath());
-            entry.length = static_cast<int64_t>(bytes.size());
-            data += bytes;
+            FileBytes bytes;
+            std::string reason;
+            if (!ReadWholeFile(file.fullPath(), bytes, reason))
+                throw SheetWriteError("data file unreadable: " + file.fullPath() + ": " + reason);
+            entry.length = static_cast<int64_t>(bytes.Data.size());
+            data += bytes.view();
         }
         c.files.push_back(std::move(entry));
     }
@@ -482,13 +485,18 @@ void SheetStore::load(const QString& path) {
     const std::optional<std::string> exactPath = ExactPathOrRefuse(path);
     if (!exactPath) return;
     const std::string& sheetPath = *exactPath;
-    std::string bytes;
+    FileBytes sheetBytes;
+    std::string reason;
     // A file that cannot be read, or an empty one, holds no workspace: the
-    // one in use stays.
-    if (!ReadWholeFile(sheetPath, bytes) || bytes.empty()) {
-        showMessage(QStringLiteral("The analysis sheet could not be read:\n") + path, QStringLiteral("Load error"));
+    // one in use stays, and the message says why.
+    if (!ReadWholeFile(sheetPath, sheetBytes, reason) || sheetBytes.Data.empty()) {
+        if (reason.empty()) reason = "the file is empty";
+        showMessage(QStringLiteral("The analysis sheet could not be read:\n") + path + QLatin1Char('\n') +
+                        QString::fromLocal8Bit(reason.c_str()),
+                    QStringLiteral("Load error"));
         return;
     }
+    const std::string_view bytes = sheetBytes.view();
     const SheetLimits limits = runningLimits();
     const ParsedSheet sheet = ParseSheet(bytes, limits, [](const std::string& type) {
         return isWindowTypeName(type) && hasWindowKind(type);

@@ -1,5 +1,6 @@
 #include "core/FileKey.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -71,8 +72,9 @@ bool FileSource::open(const std::string& path, std::string& reason) {
     if (fd < 0) return false;
     file_ = ::fdopen(fd, "rb");
     if (file_ == nullptr) {
+        const int error = errno;
         ::close(fd);
-        reason = "the file could not be opened";
+        reason = std::string("the file could not be opened: ") + std::strerror(error);
         return false;
     }
     size_ = static_cast<size_t>(size);

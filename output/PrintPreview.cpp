@@ -1,7 +1,6 @@
 #include "output/PrintPreview.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPageLayout>
@@ -12,6 +11,8 @@
 #include <QResizeEvent>
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "app/Dialogs.h"
 #include "app/PlotWindow.h"
@@ -293,6 +294,10 @@ bool PrintPreview::printImage(const QImage& image, QPrinter& printer) {
         paintOn(painter, QRectF(QPointF(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size()));
         return painter.end();
     }
+    // The file named, as its bytes: a name text cannot carry exactly is
+    // refused, never written under the other name its text stands for.
+    const std::optional<std::string> pdfBytes = ExactPathOrRefuse(pdfPath);
+    if (!pdfBytes) return false;
     // A PDF is a file written for the user: made in memory, then written
     // as every file is, the old one kept when the new one cannot be written.
     QByteArray bytes;
@@ -317,7 +322,7 @@ bool PrintPreview::printImage(const QImage& image, QPrinter& printer) {
     }
     int error = 0;
     const FileWriteResult result =
-        WriteFileAtomically(QFile::encodeName(pdfPath).toStdString(),
+        WriteFileAtomically(*pdfBytes,
                             std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), true, &error);
     if (result != FileWriteResult::Ok) showSaveError(pdfPath, FileWriteReason(result, error));
     return result == FileWriteResult::Ok;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "app/model/SheetLine.h"
 #include "core/Compensation.h"
 #include "core/Numbers.h"
 #include "core/ParameterName.h"
@@ -161,7 +162,10 @@ std::vector<std::string> FileInfoSettingsLines(const FileInfoSettings& s, const 
         for (int32_t p = 1; p <= P; ++p) {
             const ParameterInfo& info = shown->Parameters[static_cast<size_t>(p)];
             const std::string key = "parameter." + std::to_string(p);
-            lines.push_back(key + ".name:" + info.Name);
+            // A name holding a line break came from the data file itself
+            // (a typed one is refused): a sheet line cannot hold it, and
+            // the file gives it back when the sheet reopens it.
+            if (!HoldsLineBreak(info.Name)) lines.push_back(key + ".name:" + info.Name);
             lines.push_back(key + ".log:" + flagText(info.IsLog));
         }
         lines.push_back(std::string("compensation.enabled:") + flagText(s.CompensateTicked));

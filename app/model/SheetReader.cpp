@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "app/model/SheetLine.h"
 #include "app/model/SheetWriter.h"
 #include "core/Numbers.h"
 #include "core/PopulationSlot.h"
@@ -124,9 +125,15 @@ private:
         const std::string value(colon == std::string_view::npos ? std::string_view() : line.substr(colon + 1));
         const std::vector<std::string> keys = splitDots(keyText);
         const std::string& section = keys[0];
-        if (section == "general") general(keys, value);
+        // A file's path or packed name goes on as it stands: opening it
+        // refuses one that holds a line break and says why. Any other text
+        // still holding a carriage return is one no sheet of this program
+        // holds (its writer refuses every text with a line break): taken,
+        // it would make every later save of the workspace fail.
+        if (section == "file") file(keys, value);
+        else if (HoldsLineBreak(line)) return;
+        else if (section == "general") general(keys, value);
         else if (section == "population" || section == "definition") slotLine(section == "definition", keys, value);
-        else if (section == "file") file(keys, value);
         else if (section == "window") window(keys, value, line);
         else if (section == "printview") service(keys, value, line, sheet_.printViewVisible, sheet_.printViewLines);
         else if (section == "fileinfo") service(keys, value, line, sheet_.fileInfoVisible, sheet_.fileInfoLines);

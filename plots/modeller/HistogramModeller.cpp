@@ -30,6 +30,8 @@ constexpr int32_t FirstSizeTwips = 4000;
 
 [[noreturn]] void reportCurveCommand(CurveCommandError error, const std::string& what) {
     if (error == CurveCommandError::CurveOutOfRange) throw WindowOperationError("Subscript out of range: " + what);
+    if (error == CurveCommandError::LineBreakInName)
+        throw WindowOperationError("The curve name holds a line break, which an analysis sheet cannot keep");
     throw WindowOperationError("Type mismatch: " + what);
 }
 

@@ -280,6 +280,15 @@ TEST_F(FileInfoModel, SettingsLinesWithoutAndWithGlobalValues) {
                                                "global.enabled:1", "events.show:5000", "parameter.1.name:FSC-H",
                                                "parameter.1.log:1", "parameter.2.name:SSC-H", "parameter.2.log:0",
                                                "compensation.enabled:1", "compensation.table.1.2:0.15"}));
+
+    // A name the data file gave with a line break in it is left to the file:
+    // as a line it would add or change lines of the sheet.
+    f.Parameters[1].Name = "FSC\rwindow.1.type:DAD";
+    f.Parameters[2].Name = "SSC\n";
+    EXPECT_EQ(FileInfoSettingsLines(s, &f),
+              (std::vector<std::string>{"9", "location.x:1500", "location.y:300", "file:2", "global.enabled:1",
+                                        "events.show:5000", "parameter.1.log:1", "parameter.2.log:0",
+                                        "compensation.enabled:1", "compensation.table.1.2:0.15"}));
 }
 
 TEST_F(FileInfoModel, ABlockOfTwentyParametersIsNotCapped) {

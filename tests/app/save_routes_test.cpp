@@ -12,6 +12,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/model/FileSystemText.h"
 #include "core/AtomicFile.h"
 #include "core/RaceHook.h"
 #include "plots/dotplot/model/DotPlotState.h"
@@ -202,6 +203,65 @@ INSTANTIATE_TEST_SUITE_P(Routes, SaveRouteTest, ::testing::ValuesIn(Routes),
                          [](const ::testing::TestParamInfo<SaveRoute>& info) {
                              return std::string(info.param.name);
                          });
+
+// A name given as text in a dialog that cannot stand for one file byte for
+// byte (what a dialog shows for a name in another encoding) is refused on
+// every route with the one message: the file it was shown for and the file
+// its text would name both stay as they were, no other file appears, and
+// nothing is opened in their place.
+TEST_F(SheetStoreTest, ANameItsTextCannotCarryIsRefusedOnEveryRoute) {
+    buildWorkspace();
+    main->workspace()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(windowAt(1)->parentWidget()));
+    const Workspace before = Workspace::capture();
+    const struct {
+        const char* route;
+        void (*ask)(ScriptedDialogs&, const QString& typed);
+        void (PaaIkkuna::*act)();
+        void (*actOnPlot)(DotPlot&);
+    } routes[] = {
+        {"Sheet", [](ScriptedDialogs& d, const QString& t) { d.expectSaveFile(t, "Save analysis file"); },
+         &PaaIkkuna::FileSaveView_Click, nullptr},
+        {"Package", [](ScriptedDialogs& d, const QString& t) { d.expectSaveFile(t, "Save analysis file"); },
+         &PaaIkkuna::MenuSaveAnalysisPackage_Click, nullptr},
+        {"Fcs", [](ScriptedDialogs& d, const QString& t) { d.expectSaveFile(t, "Save as FCS file"); },
+         &PaaIkkuna::FileSaveFCS_Click, nullptr},
+        {"Picture", [](ScriptedDialogs& d, const QString& t) { d.expectSaveFile(t, "Save the image"); }, nullptr,
+         [](DotPlot& p) { p.MenuValintaReaktio(MenuSaveBmp); }},
+        {"DataText", [](ScriptedDialogs& d, const QString& t) { d.expectSaveFile(t, "Save the data"); }, nullptr,
+         [](DotPlot& p) { p.MenuValintaReaktio(MenuSaveData); }},
+        {"Pdf", [](ScriptedDialogs& d, const QString& t) { d.expectPrinterToPdf(t); }, &PaaIkkuna::Printtaa_Click,
+         nullptr},
+        {"OpenFcs", [](ScriptedDialogs& d, const QString& t) { d.expectOpenFile(t); }, &PaaIkkuna::FileOpenFCS_Click,
+         nullptr},
+        {"OpenView", [](ScriptedDialogs& d, const QString& t) { d.expectOpenFile(t); }, &PaaIkkuna::FileOpenView_Click,
+         nullptr},
+    };
+    main->AvaaPrintPreviewPage_Click();
+    // The file shown with a stand-in character, and the one that character's
+    // own bytes name; both hold a sheet that would load.
+    const std::string shownFor = sheetDir.file("caf\xE9.x");
+    const std::string textNames = sheetDir.file("caf\xEF\xBF\xBD.x");
+    const std::string sheet = saveSheet(sheetDir.file("s.quorvane"));
+    WriteBytes(shownFor, sheet);
+    WriteBytes(textNames, sheet);
+    const std::vector<std::string> names = NamesIn(sheetDir.path());
+    const QString typed = shownFileSystemText(shownFor);
+    ASSERT_TRUE(typed.contains(QChar::ReplacementCharacter));
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.route);
+        ScriptedDialogs dlg;
+        r.ask(dlg, typed);
+        dlg.expectMessage(UnfaithfulNameMessage(typed), "File name", MsgAnswer::Ok);
+        if (r.act) (main.get()->*r.act)();
+        else r.actOnPlot(*plot(1));
+        dlg.finish();
+        EXPECT_EQ(NamesIn(sheetDir.path()), names);
+        EXPECT_EQ(readAll(shownFor), sheet);
+        EXPECT_EQ(readAll(textNames), sheet);
+        EXPECT_TRUE(Workspace::capture() == before);
+        EXPECT_TRUE(main->AutosaveEnabled);
+    }
+}
 
 // A sheet or package saved onto a pipe, a socket or a device is refused at
 // once (without the overwrite question) with the message naming it; the special file stays as it was and nothing is

@@ -176,10 +176,16 @@ TEST_F(SheetStoreTest, MissingOrEmptySheetFileChangesNothing) {
     buildWorkspace();
     const Workspace before = Workspace::capture();
     WriteBytes(sheetDir.file("empty.quorvane"), "");
-    for (const std::string& path : {sheetDir.file("empty.quorvane"), sheetDir.file("none.quorvane"), sheetDir.path()}) {
+    // The message says why, in the system's words where the system refused.
+    const std::pair<std::string, std::string> cases[] = {
+        {sheetDir.file("empty.quorvane"), "the file is empty"},
+        {sheetDir.file("none.quorvane"), std::string("the file could not be opened: ") + std::strerror(ENOENT)},
+        {sheetDir.path(), "the path is a folder, not a file"},
+    };
+    for (const auto& [path, reason] : cases) {
         ScriptedDialogs dlg;
-        dlg.expectMessage(q("The analysis sheet could not be read:\n" + path), "Load error", MsgButtons::Ok,
-                          MsgAnswer::Ok);
+        dlg.expectMessage(q("The analysis sheet could not be read:\n" + path + "\n" + reason), "Load error",
+                          MsgButtons::Ok, MsgAnswer::Ok);
         main->LataaNakyma(q(path));
         dlg.finish();
         EXPECT_TRUE(Workspace::capture() == before) << path;
@@ -373,7 +379,9 @@ TEST_F(SheetStoreTest, SaveDialogOverwriteQuestionAndFailures) {
     {
         ScriptedDialogs dlg;
         dlg.expectSaveFile(q(sheetDir.file("p.quorvane")));
-        dlg.expectMessage(saveFailed(sheetDir.file("p.quorvane"), "data file unreadable: " + dataDir.file("a.fcs")),
+        dlg.expectMessage(saveFailed(sheetDir.file("p.quorvane"), "data file unreadable: " + dataDir.file("a.fcs") +
+                                                                       ": the file could not be opened: " +
+                                                                       std::strerror(ENOENT)),
                           "Quorvane", MsgButtons::Ok, MsgAnswer::Ok);
         main->MenuSaveAnalysisPackage_Click();
     }

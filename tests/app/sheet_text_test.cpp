@@ -489,5 +489,41 @@ TEST(SheetTextLines, ATextHoldingALineBreakIsNeverWritten) {
     }
 }
 
+// What the reader takes back is what the writer could have written: a line
+// that still holds a carriage return once its line end is taken off (a
+// hostile or damaged sheet) is left out, so no text read from a sheet makes
+// a later save of it fail; the lines around it are read. A file's line goes
+// on as it stands, for the opening to refuse the file with its reason.
+TEST(SheetTextLines, ALineHoldingACarriageReturnOfItsOwnIsLeftOut) {
+    const struct {
+        const char* what;
+        std::string line;
+    } cases[] = {
+        {"population name", "population.2.name:P\rQ"},
+        {"population name ending in two", "population.2.name:P\r\r"},
+        {"definition name", "definition.17.name:\rD"},
+        {"window line", "window.1.axis.x:\r2"},
+        {"print view line", "printview.window.1.x:3\r"},
+        {"file info line", "fileinfo.parameter.1.name:F\rL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ParsedSheet s = parse("population.1.name:before\r\nwindow.1.type:DotPlot\r\n" + c.line +
+                                    "\r\nprintview.visible:1\r\nfileinfo.visible:1\r\n"
+                                    "population.3.name:after\r\n");
+        ASSERT_EQ(s.populationLines.size(), 2u);
+        EXPECT_EQ(s.populationLines[0].value, "before");
+        EXPECT_EQ(s.populationLines[1].value, "after");
+        EXPECT_TRUE(s.files.empty());
+        ASSERT_EQ(s.windows.size(), 1u);
+        EXPECT_TRUE(s.windows[0].lines.empty());
+        EXPECT_TRUE(s.printViewLines.empty());
+        EXPECT_TRUE(s.fileInfoLines.empty());
+    }
+    const ParsedSheet withFile = parse("file.1.path:/d/x\r.fcs\r\n");
+    ASSERT_EQ(withFile.files.size(), 1u);
+    EXPECT_EQ(withFile.files[0].path, "/d/x\r.fcs");
+}
+
 }  // namespace
 }  // namespace qv::test

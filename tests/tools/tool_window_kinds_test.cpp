@@ -408,6 +408,10 @@ INSTANTIATE_TEST_SUITE_P(
         LackingMember{"StatisticsTextOfAModeller", "Histogram Modeller", "$s.set:@.w.1.statistics.contents.multiline"},
         LackingMember{"CurveNotANumberOnAModeller", "Histogram Modeller", "w.1.curve.x.create:x"},
         LackingMember{"CurveBeyondTheModellersCurves", "Histogram Modeller", "w.1.curve.21.create:x"},
+        // A curve's name is a line of every sheet: a carriage return left in
+        // the tool's line is no part of a name.
+        LackingMember{"CurveNameHoldingACarriageReturn", "Histogram Modeller", "w.1.curve.1.name:a\rwindow.1.type:DAD"},
+        LackingMember{"CurveCreatedWithANameEndingInACarriageReturn", "Histogram Modeller", "w.1.curve.1.create:peak\r"},
         LackingMember{"OverlayOnABendPlot", "BendPlot", "w.1.overlay.1.histogram:2"},
         LackingMember{"BackgroundOfAFluxTracker", "FluxTracker", "w.1.bgpicture:true"},
         LackingMember{"AxisNotANumberOnADotPlot", "DotPlot", "w.1.axis.x:abc"},

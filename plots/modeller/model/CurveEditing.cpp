@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "app/model/SheetLine.h"
 #include "core/Numbers.h"
 
 namespace qv {
@@ -116,6 +117,7 @@ CurveCommandError SetCurveProperty(ModellerState& s, const std::string& what, co
     GaussCurve* c = namedCurve(s, curve, error);
     if (!c) return error;
     if (what == "nimi") {
+        if (HoldsLineBreak(value)) return CurveCommandError::LineBreakInName;
         c->Name = value;
         return CurveCommandError::None;
     }
@@ -146,6 +148,7 @@ CurveCommandError CreateOrRemoveCurve(ModellerState& s, const std::string& actio
     GaussCurve* c = namedCurve(s, curve, error);
     if (!c) return error;
     if (action == "luo") {
+        if (HoldsLineBreak(name)) return CurveCommandError::LineBreakInName;
         c->Active = true;
         c->Place = 100;
         c->Height = 100.0;

@@ -44,18 +44,20 @@ enum class CurveCommandError {
     None,
     CurveOutOfRange,  // a curve number outside 1..MaxCurves
     NotANumber,       // a curve number or value that is no number or does not fit
+    LineBreakInName,  // a name that holds a line break, which a sheet line cannot keep
 };
 
 // Tool "SiirraKayraa": "nimi" the name; "korkeus", "paikka" (rounded half
 // to even), "tasanne", "hajontavasen", "hajontaoikea" take value / 10000 *
 // CurveResolution; other words change nothing. A deviation of 0 or less is
-// taken as 1. Active is not changed.
+// taken as 1. Active is not changed. A name holding a line break changes
+// nothing: every sheet stores the name as one line.
 CurveCommandError SetCurveProperty(ModellerState& state, const std::string& what, const std::string& curve,
                                    const std::string& value);
 
 // Tool "LuoTaiPoista": "luo" makes the curve active at Place 100, Height
 // 100 with the name; "poista" removes it as the mouse does; other actions
-// change nothing.
+// change nothing. "luo" with a name holding a line break changes nothing.
 CurveCommandError CreateOrRemoveCurve(ModellerState& state, const std::string& action, const std::string& curve,
                                       const std::string& name);
 

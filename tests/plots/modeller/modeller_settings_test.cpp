@@ -284,6 +284,22 @@ TEST(ModellerCurveCommands, CreatedDeletedAndCreatedAgain) {
     EXPECT_EQ(CreateOrRemoveCurve(s, "luo", "25", "x"), CurveCommandError::CurveOutOfRange);
 }
 
+// A curve's name is one line of every sheet: a name a tool gives with a
+// line break in it (a lone carriage return in a script line, a file name in
+// a variable) is refused, and the curve keeps its name and state.
+TEST(ModellerCurveCommands, ANameHoldingALineBreakChangesNothing) {
+    for (const char* name : {"a\rb", "peak\r", "a\nwindow.1.type:DAD", "\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(name)));
+        ModellerState s;
+        ASSERT_EQ(CreateOrRemoveCurve(s, "luo", "2", "kept"), CurveCommandError::None);
+        EXPECT_EQ(SetCurveProperty(s, "nimi", "2", name), CurveCommandError::LineBreakInName);
+        EXPECT_EQ(s.Curves[2].Name, "kept");
+        EXPECT_EQ(CreateOrRemoveCurve(s, "luo", "3", name), CurveCommandError::LineBreakInName);
+        EXPECT_FALSE(s.Curves[3].Active);
+        EXPECT_EQ(s.Curves[3].Name, ModellerState().Curves[3].Name);
+    }
+}
+
 TEST(ModellerCurveCommands, SumHeightAtAPosition) {
     ModellerState s;
     s.CurveSum[500] = 115.5;
