@@ -1,7 +1,6 @@
 #include "core/picture/WindowPicture.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFontMetricsF>
 #include <QImageWriter>
 
@@ -12,10 +11,6 @@
 #include "core/AtomicFile.h"
 
 namespace qv {
-
-bool SaveWindowPicture(const QImage& picture, const QString& path, std::string* reason) {
-    return SaveWindowPicture(picture, QFile::encodeName(path).toStdString(), reason);
-}
 
 bool SaveWindowPicture(const QImage& picture, const std::string& path, std::string* reason) {
     const auto failed = [reason](std::string why) {

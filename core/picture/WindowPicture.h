@@ -19,8 +19,8 @@ namespace qv {
 // leaves an existing file exactly as it was.
 // Returns false on any failure, with the reason in words in `reason` when
 // given; the caller shows the message.
-bool SaveWindowPicture(const QImage& picture, const QString& path, std::string* reason = nullptr);
-// The same for a path held as 8-bit text, as the file system names it.
+// `path` is the file system's own bytes for the name, never a text made
+// again from a shown one.
 bool SaveWindowPicture(const QImage& picture, const std::string& path, std::string* reason = nullptr);
 
 // A one-pixel outline of the box from corners.topLeft() to

@@ -40,7 +40,7 @@ TEST(WindowPicture, SavesABitmapThatReadsBackPixelForPixel) {
     writeFile(path, QByteArray(200000, 'x'));  // an older, larger file is replaced whole
 
     const QImage picture = testPicture(37, 21);  // odd width: rows are padded in the file
-    ASSERT_TRUE(SaveWindowPicture(picture, path));
+    ASSERT_TRUE(SaveWindowPicture(picture, path.toStdString()));
     const QByteArray bytes = readAll(path);
     ASSERT_GE(bytes.size(), 54);
     EXPECT_EQ(bytes.left(2), QByteArray("BM"));
@@ -51,7 +51,7 @@ TEST(WindowPicture, SavesABitmapThatReadsBackPixelForPixel) {
         for (int x = 0; x < picture.width(); ++x)
             ASSERT_EQ(back.pixel(x, y) & 0xffffff, picture.pixel(x, y) & 0xffffff) << x << "," << y;
 
-    // The 8-bit path form writes the same file; no temporary file is left.
+    // A second name gets the same bytes; no temporary file is left.
     ASSERT_TRUE(SaveWindowPicture(picture, dir.filePath("second.bmp").toStdString()));
     EXPECT_EQ(readAll(dir.filePath("second.bmp")), bytes);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
@@ -59,7 +59,7 @@ TEST(WindowPicture, SavesABitmapThatReadsBackPixelForPixel) {
     // A picture with transparency is written opaque.
     QImage clear(4, 4, QImage::Format_ARGB32);
     clear.fill(qRgba(10, 20, 30, 0));
-    ASSERT_TRUE(SaveWindowPicture(clear, path));
+    ASSERT_TRUE(SaveWindowPicture(clear, path.toStdString()));
     ASSERT_TRUE(back.load(path, "BMP"));
     EXPECT_EQ(back.pixel(1, 1) & 0xffffff, qRgb(10, 20, 30) & 0xffffff);
 }
@@ -84,7 +84,7 @@ TEST(WindowPicture, FailureReportsFalseAndLeavesTheOldFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_FALSE(SaveWindowPicture(c.picture, c.path));
+        EXPECT_FALSE(SaveWindowPicture(c.picture, c.path.toStdString()));
     }
     EXPECT_EQ(readAll(existing), oldBytes);
     EXPECT_TRUE(QFileInfo(dir.filePath("folder.bmp")).isDir());
@@ -97,7 +97,7 @@ TEST(WindowPicture, ReadOnlyTargetIsNotReplaced) {
     const QString path = dir.filePath("locked.bmp");
     writeFile(path, "keep");
     QFile::setPermissions(path, QFile::ReadOwner);
-    EXPECT_FALSE(SaveWindowPicture(testPicture(2, 2), path));
+    EXPECT_FALSE(SaveWindowPicture(testPicture(2, 2), path.toStdString()));
     EXPECT_EQ(readAll(path), QByteArray("keep"));
 }
 
