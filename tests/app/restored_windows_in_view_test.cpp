@@ -530,5 +530,41 @@ TEST_F(WindowsInView, ServiceWindowsOpenedOneAfterAnotherDoNotOverlap) {
     }
 }
 
+// The About box opens centred over the main window; over a main window
+// too small for it, at the screen's top or reaching past its bottom edge,
+// it still leaves the main window's title and menu bars free and lies on
+// the screen.
+TEST_F(WindowsInView, AboutBoxLeavesTheMainWindowsBarsFree) {
+    const QRect screen = screenArea();
+    const struct {
+        const char* name;
+        QRect main;
+        bool staysCentred;
+    } cases[] = {
+        {"SmallAtTheTop", QRect(screen.left() + 100, screen.top() + 30, 420, 160), false},
+        {"SmallAtTheBottom", QRect(screen.left() + 100, screen.bottom() - 120, 420, 100), false},
+        {"Roomy", QRect(screen.left() + 40, screen.top() + 40, screen.width() - 80, screen.height() - 80), true},
+    };
+    QWidget* box = main->serviceWindow(ServiceWindow::AboutBox);
+    ASSERT_NE(box, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->hide();
+        main->setGeometry(c.main);
+        QCoreApplication::processEvents();
+        trigger(main->mainMenu().AvaaAboutLaatikko);
+        ASSERT_TRUE(box->isVisible());
+        expectOnScreen(*box, "About");
+        EXPECT_FALSE(withTitleBar(*box).intersects(titleBarOf(*main))) << "over the main window's title bar";
+        EXPECT_FALSE(withTitleBar(*box).intersects(menuBarOnScreen())) << "over the main window's menu bar";
+        if (c.staysCentred) {
+            const QPoint centre = main->mapToGlobal(QPoint(main->width() / 2, main->height() / 2));
+            EXPECT_LE((QRect(box->pos(), box->size()).center() - centre).manhattanLength(), 2)
+                << box->x() << "," << box->y() << " " << box->width() << "x" << box->height() << " centre " << centre.x() << "," << centre.y();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qv::test
+
