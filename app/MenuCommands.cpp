@@ -281,13 +281,21 @@ void MenuCommands::NaytaFileInfo_Click() {
 void MenuCommands::AvaaAboutLaatikko_Click() {
     QWidget* box = serviceWindow(ServiceWindow::AboutBox);
     if (!box) return;
+    // Shown the first time, it takes the size of its contents: centred by
+    // that size, not by the one it has before it was ever laid out.
+    if (box->isHidden() && !box->testAttribute(Qt::WA_Resized)) box->adjustSize();
     if (QWidget* main = centreWindow()) {
         const QPoint centre = main->mapToGlobal(QPoint(main->width() / 2, main->height() / 2));
         QPoint topLeft(centre.x() - box->width() / 2, centre.y() - box->height() / 2);
-        if (QWidget* parent = box->parentWidget()) topLeft = parent->mapFromGlobal(topLeft);
+        // A window of its own is placed on the screen, even where it has a
+        // parent; only a child widget counts from its parent.
+        if (QWidget* parent = box->parentWidget(); parent && !box->isWindow()) topLeft = parent->mapFromGlobal(topLeft);
         box->move(topLeft);
     }
     box->show();  // not modal
+    // Centred over a small main window, or one near the screen's edge, it
+    // would lie over the main window's menus or reach off the screen.
+    keepOnScreen(*box);
     box->raise();
     box->activateWindow();
     runAfterShow(ServiceWindow::AboutBox);

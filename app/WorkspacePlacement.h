@@ -66,7 +66,8 @@ void beginRestoringPlace(QWidget& outer);
 // (the main window), and a window the fit had to move (as from a sheet of
 // a larger screen) neither hides another one's title bar nor has its own
 // hidden, and one of its own keeps off the workspace windows' title bars
-// too; one of its own too large for the room beside the main window's
+// too, or where it cannot, leaves each of them enough in sight to grab;
+// one of its own too large for the room beside the main window's
 // bars is made smaller (SizeClearOf), and a workspace window the fit had
 // to move is made smaller in proportion where the workspace has no clear
 // place for it (ShrunkClearOfTitleBars), those that can shrink least

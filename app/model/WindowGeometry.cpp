@@ -202,11 +202,22 @@ int64_t CoveredArea(const QRect& r, const std::vector<QRect>& covers) {
 namespace {
 
 // Compared in this order: kept-clear area covered, title bars covered
-// (either way), lower title bars covered, distance moved.
-using ClearScore = std::tuple<int64_t, int64_t, int64_t, int64_t>;
+// (either way), lower title bars left too little in sight to be grabbed,
+// lower title bars covered, distance moved.
+using ClearScore = std::tuple<int64_t, int64_t, int64_t, int64_t, int64_t>;
 
 bool hidesNothing(const ClearScore& score) {
-    return std::get<0>(score) == 0 && std::get<1>(score) == 0 && std::get<2>(score) == 0;
+    return std::get<0>(score) == 0 && std::get<1>(score) == 0 && std::get<3>(score) == 0;
+}
+
+// Whether `spot` leaves too little of the title bar `bar` in sight to grab
+// it: where it covers the bar's whole height, the longer part left beside
+// it must be ReachableTitleWidth wide (or the whole bar, when narrower).
+bool buries(const QRect& spot, const QRect& bar) {
+    if (!spot.intersects(bar) || spot.top() > bar.top() || spot.bottom() < bar.bottom()) return false;
+    const int leftPart = std::max(0, spot.left() - bar.left());
+    const int rightPart = std::max(0, bar.right() - spot.right());
+    return std::max(leftPart, rightPart) < std::min(bar.width(), ReachableTitleWidth);
 }
 
 std::pair<QPoint, ClearScore> bestPlaceClearOfTitleBars(const TitledRect& window, const QRect& area,
@@ -221,13 +232,16 @@ std::pair<QPoint, ClearScore> bestPlaceClearOfTitleBars(const TitledRect& window
     const auto scoreOf = [&](const QPoint& at) {
         const QRect spot(at, size);
         const QRect title = titleOf(spot, window.titleHeight);
-        int64_t clear = 0, hidden = 0, lower = 0;
+        int64_t clear = 0, hidden = 0, buried = 0, lower = 0;
         for (const QRect& r : keepClear) clear += overlapArea(spot, r);
         for (const TitledRect& other : settled)
             hidden += overlapArea(spot, titleOf(other.rect, other.titleHeight)) + overlapArea(title, other.rect);
-        for (const QRect& r : lowerTitleBars) lower += overlapArea(spot, r);
+        for (const QRect& r : lowerTitleBars) {
+            lower += overlapArea(spot, r);
+            buried += buries(spot, r);
+        }
         const int64_t moved = std::abs(int64_t{at.x()} - own.x()) + std::abs(int64_t{at.y()} - own.y());
-        return ClearScore{clear, hidden, lower, moved};
+        return ClearScore{clear, hidden, buried, lower, moved};
     };
     ClearScore best = scoreOf(own.topLeft());
     if (hidesNothing(best)) return {own.topLeft(), best};
@@ -246,7 +260,13 @@ std::pair<QPoint, ClearScore> bestPlaceClearOfTitleBars(const TitledRect& window
     if (fitsDown) ys.insert(ys.end(), {area.top(), area.top() + area.height() - size.height()});
     for (const TitledRect& other : settled) besides(other.rect);
     for (const QRect& r : keepClear) besides(r);
-    for (const QRect& r : lowerTitleBars) besides(r);
+    for (const QRect& r : lowerTitleBars) {
+        besides(r);
+        // Covering a lower title bar, it may leave just enough of it in
+        // sight at either end to grab it.
+        const int reach = std::min(r.width(), ReachableTitleWidth);
+        if (fitsAcross) xs.insert(xs.end(), {r.x() + reach, r.x() + r.width() - reach - size.width()});
+    }
     const auto inside = [](int v, int low, int length, int room) { return v >= low && v + length <= low + room; };
 
     QPoint bestAt = own.topLeft();

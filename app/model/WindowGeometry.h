@@ -102,7 +102,9 @@ int64_t CoveredArea(const QRect& r, const std::vector<QRect>& covers);
 // above, which cannot hide its own); else the nearest place wholly in the
 // area that is; where the area has no such room, the one covering least of
 // the kept-clear rectangles, then of the settled windows' title bars, then
-// of the lower ones, then the nearest. A window larger than the area one
+// leaving the fewest lower title bars without ReachableTitleWidth of them
+// in sight to grab, then covering least of the lower ones, then the
+// nearest. A window larger than the area one
 // way keeps its place that way.
 QPoint PlaceClearOfTitleBars(const TitledRect& window, const QRect& area, const std::vector<TitledRect>& settled,
                              const std::vector<QRect>& keepClear, const std::vector<QRect>& lowerTitleBars = {});

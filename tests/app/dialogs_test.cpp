@@ -252,6 +252,24 @@ TEST(RealInputBox, PromptLinesTitleDefaultAndBothAnswers) {
     EXPECT_EQ(qtDialogs().inputBox("p", "t", "typed"), std::nullopt);
 }
 
+// A prompt naming a population or parameter: the label names the input
+// field (it has the field as its buddy), where Qt takes a single "&" as a
+// shortcut mark; each "&" of the name is given doubled, which shows as one.
+TEST(RealInputBox, AnAmpersandInThePromptReadsAsWritten) {
+    QString label;
+    bool namesTheField = false;
+    whenModalShows([&](QWidget* w) {
+        auto* d = qobject_cast<QInputDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        label = d->labelText();
+        for (const QLabel* l : d->findChildren<QLabel*>()) namesTheField = namesTheField || l->buddy() != nullptr;
+        d->reject();
+    });
+    EXPECT_EQ(qtDialogs().inputBox("New name for CD4&CD8 & T&&B", "Rename", ""), std::nullopt);
+    EXPECT_TRUE(namesTheField);
+    EXPECT_EQ(label, "New name for CD4&&CD8 && T&&&&B");
+}
+
 // A question of the longest text a tool line builds shows at once, the
 // prompt cut to what the screen holds.
 TEST(RealInputBox, AMegabytePromptShowsAScreenfulOnTheScreen) {

@@ -51,8 +51,10 @@ void dropLinesStartingWith(std::string& sheet, const std::string& prefix) {
 }
 
 // How many pixels along the middle of a workspace window's title bar no
-// window above it covers: where it can be grabbed.
-int titleBarInSight(const QMdiSubWindow& frame);
+// window above it covers (a workspace window, or one of `ownAbove`, the
+// windows of their own in the workspace's coordinates): where it can be
+// grabbed.
+int titleBarInSight(const QMdiSubWindow& frame, const std::vector<QRect>& ownAbove = {});
 
 // A window brought back smaller than it was saved keeps its proportions,
 // where its frame's smallest width allows them.
@@ -205,8 +207,8 @@ QRect titleBarOf(const QWidget& window) {
 
 QRect withTitleBar(const QWidget& window) { return window.frameGeometry().united(titleBarOf(window)); }
 
-int titleBarInSight(const QMdiSubWindow& frame) {
-    std::vector<QRect> above;
+int titleBarInSight(const QMdiSubWindow& frame, const std::vector<QRect>& ownAbove) {
+    std::vector<QRect> above = ownAbove;
     bool seen = false;
     for (const QMdiSubWindow* sub : frame.mdiArea()->subWindowList(QMdiArea::StackingOrder)) {
         if (sub == &frame) seen = true;
@@ -284,16 +286,29 @@ TEST_F(WindowsInView, WindowsFromALargerScreenKeepEachOthersTitleBarsClear) {
 }
 
 // A crowded view of a screen twice as large: a grid of plots, the clip
-// book enlarged to 9330 x 8250 twips among them. Brought back, the plots
+// book enlarged to 9330 x 8250 twips among them, and in one row the print
+// page shown at that screen's right. Brought back, the plots
 // that lay in view keep their places and every title bar lies clear of
 // the other windows, so it can be grabbed: those moved in are placed
-// beside the others and made smaller where the workspace has no room.
-TEST_F(WindowsInView, ACrowdedViewFromALargerScreenLeavesEveryTitleBarReachable) {
+// beside the others and made smaller where the workspace has no room, and
+// a window of its own that cannot keep off every workspace title bar
+// leaves each one enough in sight to grab.
+struct Crowd {
+    const char* name;
+    bool ownWindows;
+};
+void PrintTo(const Crowd& c, std::ostream* os) { *os << c.name; }
+
+class CrowdedView : public WindowsInView, public ::testing::WithParamInterface<Crowd> {};
+
+TEST_P(CrowdedView, FromALargerScreenLeavesEveryTitleBarReachable) {
+    const Crowd& c = GetParam();
     WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
     openFile(dataDir.file("a.fcs"));
     const char* kinds[] = {"Histogram", "Overlay Histogram", "Histogram Modeller", "3D Plot", "DAD",
                            "BendPlot", "FluxTracker", "Projector", "DotPlot", "Histogram", "ClipBook"};
     for (const char* kind : kinds) EXPECT_GT(main->createFromMenu(kind), 0) << kind;
+    if (c.ownWindows) trigger(main->mainMenu().AvaaPrintPreviewPage);
     std::string sheet = saveSheet(sheetDir.file("crowd.quorvane"));
     // Four across and three down, 270 x 270 each, 20 apart; the clip book
     // last, large, at the bottom right.
@@ -312,11 +327,23 @@ TEST_F(WindowsInView, ACrowdedViewFromALargerScreenLeavesEveryTitleBarReachable)
             place.setSize(OuterWindowOf(windowAt(id))->size());
         grid.push_back(place);
     }
+    if (c.ownWindows) {
+        const std::string right = std::to_string((larger.width() - 400) * TwipsPerPixel);
+        EXPECT_TRUE(setEveryValue(sheet, "printview.location.x", right));
+        EXPECT_TRUE(setEveryValue(sheet, "printview.location.y", std::to_string(60 * TwipsPerPixel)));
+    }
     ASSERT_EQ(WriteFileAtomically(sheetDir.file("crowd.quorvane"), sheet, false), FileWriteResult::Ok);
 
     restartWithoutRecovery();
     loadSheet(sheetDir.file("crowd.quorvane"));
     QCoreApplication::processEvents();
+    // The window of its own over the workspace, title bar included.
+    std::vector<QRect> ownAbove;
+    EXPECT_EQ(main->printPage()->isVisible(), c.ownWindows);
+    if (main->printPage()->isVisible()) {
+        const QRect whole = withTitleBar(*main->printPage());
+        ownAbove.emplace_back(main->workspace()->viewport()->mapFromGlobal(whole.topLeft()), whole.size());
+    }
     const QRect view(QPoint(0, 0), main->workspace()->viewport()->size());
     for (int id = 1; id <= 12; ++id) {
         ASSERT_NE(windowAt(id), nullptr) << id;
@@ -327,10 +354,16 @@ TEST_F(WindowsInView, ACrowdedViewFromALargerScreenLeavesEveryTitleBarReachable)
         const QRect saved = grid[static_cast<size_t>(id - 1)];
         if (view.contains(saved)) EXPECT_EQ(frame->geometry().topLeft(), saved.topLeft()) << what << " lay in view";
         expectSmallerInProportion(*frame, saved.size(), what);
-        EXPECT_GE(titleBarInSight(*qobject_cast<const QMdiSubWindow*>(frame)), std::min(frame->width(), ReachableTitleWidth))
+        EXPECT_GE(titleBarInSight(*qobject_cast<const QMdiSubWindow*>(frame), ownAbove),
+                  std::min(frame->width(), ReachableTitleWidth))
             << what << " at " << frame->x() << "," << frame->y() << " size " << frame->width() << "x" << frame->height();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, CrowdedView,
+                         ::testing::Values(Crowd{"WorkspaceWindows", false},
+                                           Crowd{"WithThePrintPage", true}),
+                         [](const ::testing::TestParamInfo<Crowd>& info) { return std::string(info.param.name); });
 
 // A print page saved large at the right of a larger screen: brought back,
 // it is made smaller and leaves the main window's title bar, with its
@@ -530,5 +563,42 @@ TEST_F(WindowsInView, ServiceWindowsOpenedOneAfterAnotherDoNotOverlap) {
     }
 }
 
+// The About box opens centred over the main window; over a main window
+// too small for it, at the screen's top or reaching past its bottom edge,
+// it still leaves the main window's title and menu bars free and lies on
+// the screen.
+TEST_F(WindowsInView, AboutBoxLeavesTheMainWindowsBarsFree) {
+    const QRect screen = screenArea();
+    const struct {
+        const char* name;
+        QRect main;
+        bool staysCentred;
+    } cases[] = {
+        {"SmallAtTheTop", QRect(screen.left() + 100, screen.top() + 30, 420, 160), false},
+        {"SmallAtTheBottom", QRect(screen.left() + 100, screen.bottom() - 120, 420, 100), false},
+        {"Roomy", QRect(screen.left() + 40, screen.top() + 40, screen.width() - 80, screen.height() - 80), true},
+    };
+    QWidget* box = main->serviceWindow(ServiceWindow::AboutBox);
+    ASSERT_NE(box, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->hide();
+        main->setGeometry(c.main);
+        QCoreApplication::processEvents();
+        trigger(main->mainMenu().AvaaAboutLaatikko);
+        ASSERT_TRUE(box->isVisible());
+        expectOnScreen(*box, "About");
+        EXPECT_FALSE(withTitleBar(*box).intersects(titleBarOf(*main))) << "over the main window's title bar";
+        EXPECT_FALSE(withTitleBar(*box).intersects(menuBarOnScreen())) << "over the main window's menu bar";
+        if (c.staysCentred) {
+            const QPoint centre = main->mapToGlobal(QPoint(main->width() / 2, main->height() / 2));
+            EXPECT_LE((QRect(box->pos(), box->size()).center() - centre).manhattanLength(), 2)
+                << box->x() << "," << box->y() << " " << box->width() << "x" << box->height() << " centre " << centre.x() << "," << centre.y();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qv::test
+
+

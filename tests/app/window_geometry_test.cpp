@@ -332,6 +332,40 @@ TEST(SettledWindows, WithoutRoomHideTheLeast) {
     EXPECT_EQ(wide, QPoint(-20, 200));
 }
 
+// A window of its own that cannot keep off the title bars of the workspace
+// windows below it (a row of them across a 600 x 400 area) covers as
+// little of them as it can, but first leaves every one of them enough in
+// sight to grab: a bar narrower than that is left whole.
+TEST(SettledWindows, CoveringLowerTitleBarsLeavesEachOneAGrip) {
+    struct Case {
+        const char* name;
+        QRect window;
+        std::vector<QRect> lower;
+        QPoint expected;
+    };
+    const QRect area(0, 0, 600, 400);
+    const Case cases[] = {
+        {"ShortBarBesideALongOne", QRect(0, 0, 250, 300), {QRect(0, 150, 150, 20), QRect(160, 150, 430, 20)},
+         QPoint(ReachableTitleWidth, 0)},
+        {"BarNarrowerThanAGrip", QRect(0, 0, 300, 300), {QRect(0, 150, 40, 20), QRect(50, 150, 550, 20)},
+         QPoint(40, 0)},
+        {"BarAcrossTheWholeArea", QRect(0, 0, 600, 300), {QRect(0, 150, 600, 20)}, QPoint(0, 0)},
+        {"ClearPlaceKept", QRect(0, 0, 250, 120), {QRect(0, 150, 150, 20), QRect(160, 150, 430, 20)}, QPoint(0, 0)},
+    };
+    for (const Case& c : cases) {
+        const QPoint at = PlaceClearOfTitleBars({c.window, Title}, area, {}, {}, c.lower);
+        EXPECT_EQ(at, c.expected) << c.name << ": " << at.x() << "," << at.y();
+        const QRect spot(at, c.window.size());
+        EXPECT_TRUE(area.contains(spot)) << c.name;
+        if (c.window.width() >= area.width()) continue;
+        for (const QRect& bar : c.lower) {
+            const int inSight = spot.intersects(bar) ? std::max(spot.left() - bar.left(), bar.right() - spot.right())
+                                                     : bar.width();
+            EXPECT_GE(inSight, std::min(bar.width(), ReachableTitleWidth)) << c.name;
+        }
+    }
+}
+
 // A workspace window moved in from a larger screen among windows settled
 // before it in a 500 x 400 workspace: at its own size where a place
 // leaves every title bar clear, else made smaller in proportion to the
