@@ -111,4 +111,22 @@ void BM_LongValueCopiedUntilTheBound(benchmark::State& state) {
 }
 BENCHMARK(BM_LongValueCopiedUntilTheBound)->Arg(0)->Arg(3000)->Unit(benchmark::kMillisecond);
 
+// range(0) lines each defining one more short variable: every line is
+// searched for the names defined so far and the values are counted
+// against their bound, so the time per line must not grow with them.
+void BM_ManyShortVariablesDefined(benchmark::State& state) {
+    qv::resetSharedState();
+    QuietHost host;
+    qv::ScriptInterpreter interpreter(host);
+    std::string script;
+    for (int v = 1; v <= state.range(0); ++v) script += "$v" + std::to_string(v) + ".set:x\r\n";
+    for (auto _ : state) {
+        interpreter.AjaOhjelma(script, false);
+        benchmark::DoNotOptimize(interpreter.lastRun());
+    }
+    if (interpreter.lastRun()->totalValueLength() != static_cast<size_t>(state.range(0)))
+        state.SkipWithError("a variable was not defined");
+}
+BENCHMARK(BM_ManyShortVariablesDefined)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
