@@ -295,7 +295,7 @@ TEST(RealInputBox, IsWideEnoughForItsTitleWithinTheScreen) {
             d->reject();
         });
         EXPECT_EQ(qtDialogs().inputBox("Give a new name", c.title, "SSC-H"), std::nullopt);
-        if (c.wholeTitle) EXPECT_GT(width, titleWidth + 100);
+        if (c.wholeTitle) { EXPECT_GT(width, titleWidth + 100); }
         EXPECT_LE(frame.width(), screen.width());
     }
 }

@@ -352,7 +352,7 @@ TEST_P(CrowdedView, FromALargerScreenLeavesEveryTitleBarReachable) {
         expectInsideTheWorkspace(*frame, "window " + std::to_string(id));
         const std::string what = frame->windowTitle().toStdString();
         const QRect saved = grid[static_cast<size_t>(id - 1)];
-        if (view.contains(saved)) EXPECT_EQ(frame->geometry().topLeft(), saved.topLeft()) << what << " lay in view";
+        if (view.contains(saved)) { EXPECT_EQ(frame->geometry().topLeft(), saved.topLeft()) << what << " lay in view"; }
         expectSmallerInProportion(*frame, saved.size(), what);
         EXPECT_GE(titleBarInSight(*qobject_cast<const QMdiSubWindow*>(frame), ownAbove),
                   std::min(frame->width(), ReachableTitleWidth))

@@ -252,7 +252,7 @@ protected:
             frame->setWindowState(c.state);
         }
         QCoreApplication::processEvents();
-        if (c.state != Qt::WindowNoState) EXPECT_TRUE(frame->windowState() & c.state);
+        if (c.state != Qt::WindowNoState) { EXPECT_TRUE(frame->windowState() & c.state); }
         return id;
     }
 

@@ -89,7 +89,7 @@ TEST_F(SkriptiTest, SecondExecuteDuringARunStartsNothing) {
         first = window.interpreter().lastRun();
         window.Toteuta->click();  // Stop
         window.Toteuta->click();  // Execute again while the stopped run finishes its line
-        window.runScriptFile({"t", "t.qorscript", false}, "/s/t.qorscript", "$n.set:99");
+        window.runScriptFile({"t", "t.qorscript", false, {}}, "/s/t.qorscript", "$n.set:99");
     };
     window.Toteuta->click();
     EXPECT_EQ(window.interpreter().lastRun(), first);
@@ -172,7 +172,7 @@ TEST_F(SkriptiTest, MenuRunIsSmallWithoutThePaneAndHidesAfterwards) {
     window.Muuttujat->setPlainText("kept");
     bool smallDuringRun = false;
     betweenLines = [&] { smallDuringRun = g.ToolWindowSmall && window.isVisible(); };
-    window.runScriptFile({"Count", "Count.qorpack", true}, "/s/Count.qorpack", packForTest("$a.set:1\r\n$b.set:2"));
+    window.runScriptFile({"Count", "Count.qorpack", true, {}}, "/s/Count.qorpack", packForTest("$a.set:1\r\n$b.set:2"));
     EXPECT_TRUE(smallDuringRun);
     EXPECT_EQ(value("$b"), "2");
     EXPECT_EQ(window.Muuttujat->toPlainText(), "kept");
@@ -180,14 +180,14 @@ TEST_F(SkriptiTest, MenuRunIsSmallWithoutThePaneAndHidesAfterwards) {
 }
 
 TEST_F(SkriptiTest, MenuRunThatShowsTheToolWindowLeavesItInView) {
-    window.runScriptFile({"Show", "Show.qorscript", false}, "/s/Show.qorscript", "showscripter");
+    window.runScriptFile({"Show", "Show.qorscript", false, {}}, "/s/Show.qorscript", "showscripter");
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(g.ToolWindowSmall);
 }
 
 TEST_F(SkriptiTest, DamagedPackIsRefusedWithAMessage) {
     dialogs.expectMessage("The tool file is damaged:\n/s/Bad.qortool", "Load error", MsgAnswer::Ok);
-    window.runScriptFile({"Bad", "Bad.qortool", true}, "/s/Bad.qortool", "QorScriptPackVer2 whatever");
+    window.runScriptFile({"Bad", "Bad.qortool", true, {}}, "/s/Bad.qortool", "QorScriptPackVer2 whatever");
     EXPECT_EQ(window.interpreter().lastRun(), nullptr);
     EXPECT_FALSE(window.isVisible());
 }

@@ -224,8 +224,9 @@ TEST_P(FileLoadIntoAFullTable, TakesTheFileOnlyWhereASlotCanBeFreed) {
     if (refusedByTheReader)
         dialogs.expectAnyMessage(MsgAnswer::Ok).whileShown([&] { shownDuringTheRefusal = shownFile(c.window); });
     run(text);
-    if (refusedByTheReader)
+    if (refusedByTheReader) {
         EXPECT_EQ(shownDuringTheRefusal, std::make_pair(std::string(c.shownName), c.shownCells));
+    }
 
     EXPECT_EQ(value("$after"), c.refusedAsFull ? "<none>" : "ran");
     EXPECT_EQ(shownFile(c.window), std::make_pair(std::string(c.shownName), c.shownCells));
@@ -783,7 +784,7 @@ class ToolWriteFailureTest : public ToolProgramTest, public ::testing::WithParam
 TEST_P(ToolWriteFailureTest, NamesTheFileAndTheReason) {
     const ToolWriteFailure& t = GetParam();
     WriteBytes(data.file("plain"), "a file");
-    if (t.file == "pipe.bmp") ASSERT_TRUE(MakeSpecialFile(data.file(t.file), SpecialFile::Pipe));
+    if (t.file == "pipe.bmp") { ASSERT_TRUE(MakeSpecialFile(data.file(t.file), SpecialFile::Pipe)); }
     // Were the pipe opened after all, it would find this reader and not hang.
     PipeReader reader(data.file(t.file));
     if (t.roomLeft >= 0) WriteBytes(data.file(t.file), "earlier\r\n");
@@ -860,7 +861,7 @@ TEST_P(SharedOutputTest, AFailedLineTakesBackOnlyItself) {
     ASSERT_NE(theirs, nullptr);
     ASSERT_TRUE(WriteToolOutputLine(*mine, "mine 1"));
     ASSERT_TRUE(WriteToolOutputLine(*theirs, "theirs 1"));
-    if (c.emptiedMeanwhile) ASSERT_EQ(::truncate(path.c_str(), 0), 0);
+    if (c.emptiedMeanwhile) { ASSERT_EQ(::truncate(path.c_str(), 0), 0); }
     ASSERT_TRUE(WriteToolOutputLine(*theirs, "theirs 2"));
 
     // The file may grow by a few bytes more: the next line fails part way.

@@ -156,7 +156,7 @@ TEST_P(ModellerUnreadableCurveLine, ActivatesTheCurveAndKeepsItsValues) {
     EXPECT_EQ(c.LeftDeviation, before.LeftDeviation);
     EXPECT_EQ(c.RightDeviation, before.RightDeviation);
     for (int k = 1; k <= 20; ++k)
-        if (k != 3) EXPECT_FALSE(s.Curves[static_cast<size_t>(k)].Active) << k;
+        if (k != 3) { EXPECT_FALSE(s.Curves[static_cast<size_t>(k)].Active) << k; }
 }
 
 INSTANTIATE_TEST_SUITE_P(
