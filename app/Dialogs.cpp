@@ -141,6 +141,14 @@ public:
                                                  : fitted.shown.left(fitted.shown.lastIndexOf(QLatin1Char('\n'))) +
                                                        QStringLiteral("\n...")));
         dialog.setTextValue(defaultText);
+        // The window manager cuts a title wider than the box: the box is
+        // made wide enough for its title and the frame's buttons, within
+        // the screen.
+        const QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
+        const int screenWidth = screen ? screen->availableGeometry().width() : 800;
+        const int titleWidth = QFontMetrics(dialog.font()).horizontalAdvance(dialog.windowTitle()) + 160;
+        const QSize shown = dialog.sizeHint();
+        dialog.resize(std::max(shown.width(), std::min(titleWidth, screenWidth - 40)), shown.height());
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.textValue();
     }

@@ -28,18 +28,28 @@ public:
     void showToolWindow() override {}
 };
 
+// A script run again and again through a fresh interpreter on a fresh
+// program state; the last run stays to be looked at.
+struct RepeatedRuns {
+    bool stateReset = (qv::resetSharedState(), true);
+    QuietHost host;
+    qv::ScriptInterpreter interpreter{host};
+
+    const qv::ScriptRun& time(benchmark::State& state, const std::string& script) {
+        for (auto _ : state) {
+            interpreter.AjaOhjelma(script, false);
+            benchmark::DoNotOptimize(interpreter.lastRun());
+        }
+        return *interpreter.lastRun();
+    }
+};
+
 // 100,000 passes of a calculation and a comparison (target: under 1 s).
 void BM_LoopOfCalculationAndComparison(benchmark::State& state) {
-    qv::resetSharedState();
-    QuietHost host;
-    qv::ScriptInterpreter interpreter(host);
-    const std::string script =
-        "$i.set:0\r\ndo:100000\r\n$i.calc:$i+1\r\n$i.if.bigger:-1\r\nendif\r\nloop\r\n";
-    for (auto _ : state) {
-        interpreter.AjaOhjelma(script, false);
-        benchmark::DoNotOptimize(interpreter.lastRun());
-    }
-    if (interpreter.lastRun()->findVariable("$i")->Value != "100000") state.SkipWithError("wrong count");
+    RepeatedRuns runs;
+    const qv::ScriptRun& run =
+        runs.time(state, "$i.set:0\r\ndo:100000\r\n$i.calc:$i+1\r\n$i.if.bigger:-1\r\nendif\r\nloop\r\n");
+    if (run.findVariable("$i")->Value != "100000") state.SkipWithError("wrong count");
     state.SetLabel("100000 passes, 4 lines each");
 }
 BENCHMARK(BM_LoopOfCalculationAndComparison)->Unit(benchmark::kMillisecond);
@@ -93,22 +103,28 @@ BENCHMARK(BM_ChainOfNamesOverALongArgument)->Arg(0)->Arg(1 << 16)->Unit(benchmar
 // until the values together pass their bound, after range(0) variables
 // defined first: the time the run takes to reach its error.
 void BM_LongValueCopiedUntilTheBound(benchmark::State& state) {
-    qv::resetSharedState();
-    QuietHost host;
-    qv::ScriptInterpreter interpreter(host);
     std::string script;
     for (int v = 1; v <= state.range(0); ++v) script += "$copy" + std::to_string(v) + ".digits:0\r\n";
     script += "$big.set:x\r\n";
     for (size_t length = 1; length < qv::MaxSubstitutedLength; length *= 2) script += "$big.set:$big$big\r\n";
     for (int c = 1; c <= 3000; ++c) script += "$copy" + std::to_string(c) + ".set:$big\r\n";
-    for (auto _ : state) {
-        interpreter.AjaOhjelma(script, false);
-        benchmark::DoNotOptimize(interpreter.lastRun());
-    }
-    const qv::ScriptRun& run = *interpreter.lastRun();
+    RepeatedRuns runs;
+    const qv::ScriptRun& run = runs.time(state, script);
     if (run.totalValueLength() <= qv::MaxTotalValueLength) state.SkipWithError("the run ended within the bound");
     state.counters["lines"] = run.LineIndex + 1;
 }
 BENCHMARK(BM_LongValueCopiedUntilTheBound)->Arg(0)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+// range(0) lines each defining one more short variable: every line's
+// argument is searched for the names defined so far, while the bound on
+// all values measures only the value the line set.
+void BM_ManyShortVariablesDefined(benchmark::State& state) {
+    std::string script;
+    for (int v = 1; v <= state.range(0); ++v) script += "$v" + std::to_string(v) + ".set:x\r\n";
+    RepeatedRuns runs;
+    if (runs.time(state, script).totalValueLength() != static_cast<size_t>(state.range(0)))
+        state.SkipWithError("a variable was not defined");
+}
+BENCHMARK(BM_ManyShortVariablesDefined)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -301,6 +302,35 @@ TEST(RealDialogTitles, ReadAsWritten) {
             a.ask(QString::fromLatin1(title));
             EXPECT_EQ(shown, QString::fromLatin1(title));
         }
+    }
+}
+
+// The window manager cuts a title wider than the box: a short prompt under
+// a longer title still shows the whole title, and a title longer than the
+// screen leaves the box on the screen.
+TEST(RealInputBox, IsWideEnoughForItsTitleWithinTheScreen) {
+    struct Case { const char* what; QString title; bool wholeTitle; };
+    const Case cases[] = {
+        {"a title wider than its prompt", QStringLiteral("Rename the parameter"), true},
+        {"a title wider than the screen", QString(3000, QChar('t')), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int width = 0, titleWidth = 0;
+        QRect frame, screen;
+        whenModalShows([&](QWidget* w) {
+            auto* d = qobject_cast<QInputDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            QTest::qWait(20);
+            width = d->width();
+            titleWidth = QFontMetrics(d->font()).horizontalAdvance(d->windowTitle());
+            frame = d->frameGeometry();
+            screen = d->screen()->availableGeometry();
+            d->reject();
+        });
+        EXPECT_EQ(qtDialogs().inputBox("Give a new name", c.title, "SSC-H"), std::nullopt);
+        if (c.wholeTitle) EXPECT_GT(width, titleWidth + 100);
+        EXPECT_LE(frame.width(), screen.width());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,9 @@ TEST_F(TxtReader, ReadsTablesAndBuildsTheClipboardText) {
         {"empty event name", "NAME\tA\r\n\t7\r\n", {{"A"}, {""}, {{7}}, "\tA\t\n\t7\t\n"}},
         {"an empty header cell names its parameter by number", "A\t\tC\r\n1\t2\t3\r\n",
          {{"A", "P2", "C"}, {}, {{1, 2, 3}}, "1\t2\t3\t\n"}},
+        {"the largest float of either sign reads as itself", "A\tB\r\n3.4028234e38\t-3.40282346e38\r\n",
+         {{"A", "B"}, {}, {{std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()}},
+          "3.402823E+38\t-3.402823E+38\t\n"}},
         {"an empty header cell behind a name column", "NAME\t\tB\r\nq\t1\t2\r\n",
          {{"P1", "B"}, {"q"}, {{1, 2}}, "\tP1\tB\t\nq\t1\t2\t\n"}},
     };
@@ -194,6 +198,11 @@ TEST_F(TxtReader, RefusesMalformedTables) {
         {"two decimal commas", "A\r\n1,5,5\r\n", "is not a number"},
         {"beyond a 32-bit float", "A\r\n1e39\r\n", "too large"},
         {"infinity", "A\r\ninf\r\n", "is not a number"},
+        {"minus infinity", "A\r\n-inf\r\n", "is not a number"},
+        {"no number", "A\tB\r\n1\tnan\r\n", "line 2, column 2 is not a number"},
+        {"beyond a double", "A\r\n1e400\r\n", "line 2, column 1"},
+        {"a hundred digits", "A\r\n1" + std::string(100, '0') + "\r\n", "line 2, column 1"},
+        {"just beyond the largest float", "A\r\n-3.4028236e38\r\n", "too large"},
         {"too many columns", wide, "parameters are not supported"},
     };
     for (const Case& c : cases) {

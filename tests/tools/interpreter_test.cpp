@@ -76,6 +76,14 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"LoopLessEndsAfterThePassItHolds",
                   lines({"$i.set:10", "do:10", "$i.calc:$i-1", "loop:$i<8", "note:$i"}), {"7"}},
         FrameCase{"NegativeCountRunsOnce", lines({"do:-3", "note:x", "loop"}), {"x"}},
+        // A value set again is counted once against the bound on all values, whether it grew or shrank.
+        FrameCase{"ALongValueSetAgainAndAgainCountsOnce",
+                  [] {
+                      std::string out = "$big.set:x\r\n";
+                      for (size_t length = 1; length < MaxSubstitutedLength; length *= 2) out += "$big.set:$big$big\r\n";
+                      return out + lines({"do:40", "$a.set:$big", "$b.set:$big", "$a.set:short", "loop", "note:$a"});
+                  }(),
+                  {"short"}},
         FrameCase{"LfOnlyLinesAndNoFinalLineEnd", "note:a\nnote:b\nnote:c", {"a", "b", "c"}},
         FrameCase{"CrLfWithoutFinalLineEnd", "note:a\r\nnote:b", {"a", "b"}},
         FrameCase{"EndStopsAfterItsLine", lines({"note:a", "end", "note:b"}), {"a"}},

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <fstream>
@@ -518,6 +519,30 @@ TEST_F(ToolProgramTest, FileValuesAndLogMarksChangeTheLoadedFile) {
     EXPECT_EQ(value("$name"), "FSC-H");
     EXPECT_EQ(value("$n"), "2");
     EXPECT_EQ(value("$exists"), "true");
+}
+
+// A tool writes only finite floats into a file's values: a value beyond the
+// float range, an infinity or no number ends the run on its line and leaves
+// the value as it was; the largest float itself is taken.
+TEST_F(ToolProgramTest, CellValuesOutsideTheFloatRangeAreRefused) {
+    writeFcs("a.fcs", {{100, 200}, {300, 400}});
+    struct Case {
+        const char* text;
+        bool taken;
+    } cases[] = {
+        {"1e39", false}, {"-3.5e38", false}, {"inf", false},        {"-inf", false},
+        {"nan", false},  {"1e400", false},   {"3.4028234e38", true}, {"-3.4028234e38", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (!c.taken) dialogs.expectMessage(abortText(4), "Fatal error", MsgAnswer::Ok);
+        run(script({"folder.set:" + data.path(), "create.dotplot:1", "w.1.file.load:a.fcs",
+                    std::string("f.1.cell.2.1.value:") + c.text}));
+        const float v = g.FileTable[1].WorkingData(2, 1);
+        EXPECT_TRUE(std::isfinite(v));
+        EXPECT_EQ(v, c.taken ? static_cast<float>(std::stod(c.text)) : 300.0f);
+        EXPECT_EQ(dialogs.pending(), 0u);
+    }
 }
 
 // ---- queries ----

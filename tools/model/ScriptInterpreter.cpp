@@ -19,7 +19,9 @@ std::string AbortMessage(int lineNumber) {
 
 ScriptVariable* ScriptRun::findVariable(std::string_view name) {
     const auto it = index_.find(std::string(name));
-    return it == index_.end() ? nullptr : &variables_[it->second];
+    if (it == index_.end()) return nullptr;
+    handedOut_.push_back(it->second);  // the caller may change its value
+    return &variables_[it->second];
 }
 
 const ScriptVariable* ScriptRun::findVariable(std::string_view name) const {
@@ -37,6 +39,8 @@ ScriptVariable& ScriptRun::appendVariable(std::string_view name, std::string val
     if (name.empty()) throw ScriptError("a variable needs a name");
     variables_.push_back(ScriptVariable{std::string(name), std::move(value), isNumeric});
     const size_t added = variables_.size() - 1;
+    measured_.push_back(0);
+    handedOut_.push_back(added);
     if (index_.emplace(std::string(name), added).second) {
         // After every name at least as long: longest first, then in the order defined.
         const auto at = std::partition_point(searchOrder_.begin(), searchOrder_.end(),
@@ -62,10 +66,17 @@ std::string ScriptRun::paneText() const {
     return out;
 }
 
-void ScriptRun::checkVariableLengths() const {
-    for (const ScriptVariable& v : variables_)
-        if (v.Value.size() > MaxSubstitutedLength) throw ScriptError("the variable " + v.Name + " grows too long");
-    if (totalValueLength() > MaxTotalValueLength) throw ScriptError("the variables together grow too long");
+void ScriptRun::checkVariableLengths() {
+    const ScriptVariable* tooLong = nullptr;
+    for (const size_t i : handedOut_) {
+        const size_t length = variables_[i].Value.size();
+        measuredTotal_ = measuredTotal_ - measured_[i] + length;
+        measured_[i] = length;
+        if (length > MaxSubstitutedLength && !tooLong) tooLong = &variables_[i];
+    }
+    handedOut_.clear();
+    if (tooLong) throw ScriptError("the variable " + tooLong->Name + " grows too long");
+    if (measuredTotal_ > MaxTotalValueLength) throw ScriptError("the variables together grow too long");
 }
 
 size_t ScriptRun::totalValueLength() const {
@@ -200,17 +211,16 @@ void ScriptInterpreter::runLine(ScriptRun& run, const std::string& rawLine) {
                        colon == std::string::npos ? std::string() : line.substr(colon + 1)};
 
     context.ScriptArgument = run.substituteVariables(std::move(context.ScriptArgument), context.keepWorking());
+    const ScriptRun& reading = run;
     for (size_t i = 1; i < context.CommandTokens.size(); ++i) {
-        if (const ScriptVariable* v = run.findVariable(context.CommandTokens[i]))
+        if (const ScriptVariable* v = reading.findVariable(context.CommandTokens[i]))
             context.CommandTokens[i] = NumberText(Val(v->Value));
     }
     if (!context.ScriptArgument.empty() && context.ScriptArgument[0] == '@' && query_)
         context.ScriptArgument = query_(context, context.ScriptArgument);
 
-    if (const ScriptCommand* command = commands_.find(context.CommandTokens)) {
-        (*command)(context);
-        run.checkVariableLengths();
-    }
+    if (const ScriptCommand* command = commands_.find(context.CommandTokens)) (*command)(context);
+    run.checkVariableLengths();
 }
 
 bool ScriptInterpreter::AjaOhjelma(std::string_view text, bool showVariables) {

@@ -127,12 +127,14 @@ public:
     int32_t lastSubstitutionPasses() const { return lastSubstitutionPasses_; }
     // Throws ScriptError when a variable's value has grown longer than
     // MaxSubstitutedLength, or all values together longer than
-    // MaxTotalValueLength. Run after every command, so whatever lengthens
+    // MaxTotalValueLength. Run after every line, so whatever lengthens
     // a variable (padding with zeros, a long answer or line, a calculation,
     // one more copy of a long value) ends the run on the line that crossed
-    // the limit, as substitution does.
-    void checkVariableLengths() const;
-    // The characters all values hold together.
+    // the limit, as substitution does. Only the variables handed out for
+    // change since the last check are measured again, so a run with many
+    // variables pays per line for what its line touched, not for them all.
+    void checkVariableLengths();
+    // The characters all values hold together, counted afresh.
     size_t totalValueLength() const;
 
     // The innermost open loop; throws ScriptError when none is open.
@@ -145,6 +147,11 @@ private:
     // length the one defined first: the order substitution looks for them.
     std::vector<size_t> searchOrder_;
     int32_t lastSubstitutionPasses_ = 0;
+    // Each value's length when last measured, their sum, and the variables
+    // handed out for change since then.
+    std::vector<size_t> measured_;
+    size_t measuredTotal_ = 0;
+    std::vector<size_t> handedOut_;
 };
 
 // What a command sees of its line, and what it may do to the run.
