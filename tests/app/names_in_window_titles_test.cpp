@@ -5,6 +5,7 @@
 // opening, selection, Next file and an analysis sheet read back.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -42,7 +43,12 @@ class NamesInWindowTitles : public SheetStoreTest, public ::testing::WithParamIn
 protected:
     void SetUp() override {
         registerEveryWindowKind();
+        titleBars.emplace();
         SheetStoreTest::SetUp();
+    }
+    void TearDown() override {
+        SheetStoreTest::TearDown();
+        titleBars.reset();
     }
 
     // What window `id` and its statistics window show, "[S] " first when
@@ -67,6 +73,8 @@ protected:
         if (auto* w = dynamic_cast<HistogramModeller*>(windowAt(id))) return w->statisticsPanel()->window();
         return nullptr;
     }
+
+    std::optional<TitleBarsWatched> titleBars;
 };
 
 TEST_P(NamesInWindowTitles, FollowTheFileThroughOpeningSelectionNextFileAndASheet) {
@@ -91,7 +99,6 @@ TEST_P(NamesInWindowTitles, FollowTheFileThroughOpeningSelectionNextFileAndAShee
     expectTitles(c.first, "all selected");
 
     FileNextFile_Click();
-    QApplication::processEvents();  // back in the program's event loop
     expectTitles(c.second, "next file");
 
     const std::string sheet = sheetDir.file("titles.quorvane");
