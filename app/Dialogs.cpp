@@ -42,6 +42,12 @@ QString displayText(QString text) {
     return text;
 }
 
+// A dialog's title as it reads on screen: a tool's own or a name in it is
+// shown as written.
+QString shownDialogTitle(const QString& title) {
+    return TitleAsWritten(title.isEmpty() ? QString::fromLatin1(DefaultMessageTitle) : title);
+}
+
 QMessageBox::StandardButtons standardButtons(MsgButtons buttons) {
     switch (buttons) {
     case MsgButtons::Ok: return QMessageBox::Ok;
@@ -124,7 +130,7 @@ public:
                                     const QString& defaultText) override {
         QInputDialog dialog(dialogParent());
         dialog.setInputMode(QInputDialog::TextInput);
-        dialog.setWindowTitle(title.isEmpty() ? QString::fromLatin1(DefaultMessageTitle) : title);
+        dialog.setWindowTitle(shownDialogTitle(title));
         // A question built by a tool can be as long as a message: the
         // prompt shows what fits the screen, and "..." where it goes on.
         const FittedMessage fitted = fitToScreen(dialog, displayText(prompt));
@@ -182,7 +188,7 @@ DialogProvider* installed = nullptr;
 
 std::unique_ptr<QFileDialog> makeFileDialog(bool save, const QString& title, const QString& filter,
                                             const QString& startPath, QWidget* parent) {
-    auto dialog = std::make_unique<QFileDialog>(parent, title, startPath, filter);
+    auto dialog = std::make_unique<QFileDialog>(parent, TitleAsWritten(title), startPath, filter);
     // Qt's own dialog rather than the desktop's, with icons and types by
     // name alone: no listing it makes opens a file (a device, a pipe or a
     // /proc entry read to guess its type can block the program for good).
@@ -196,7 +202,7 @@ std::unique_ptr<QFileDialog> makeFileDialog(bool save, const QString& title, con
 std::unique_ptr<QMessageBox> makeMessageBox(const QString& text, const QString& title, MsgButtons buttons,
                                             const QString& details, QWidget* parent) {
     auto made = std::make_unique<QMessageBox>(
-        QMessageBox::NoIcon, title.isEmpty() ? QString::fromLatin1(DefaultMessageTitle) : title, QString(),
+        QMessageBox::NoIcon, shownDialogTitle(title), QString(),
         standardButtons(buttons), parent);
     QMessageBox& box = *made;
     // File names and user texts are shown as they are, never as markup.

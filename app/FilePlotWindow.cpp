@@ -68,7 +68,7 @@ const QWidget* FilePlotWindow::outerWidget() const { return const_cast<FilePlotW
 void FilePlotWindow::updateCaption() {
     const WindowRecord* r = record();
     const bool selected = r && r->Selected;
-    setWindowTitle(shownFileSystemText((selected ? g.SelectedPrefix : std::string()) + titleText()));
+    showSelectionCaption(this, selected);
 }
 
 QString FilePlotWindow::AnnaOtsikko() const { return shownFileSystemText(titleText()); }

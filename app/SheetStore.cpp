@@ -541,7 +541,7 @@ void SheetStore::load(const QString& path) {
                 WindowRecord& rec = g.WindowRegistry[static_cast<size_t>(w)];
                 if (rec.InUse && rec.ShowsFile) {
                     rec.Selected = true;
-                    if (rec.Form) rec.Form->setWindowTitle(Latin1Text(g.SelectedPrefix) + rec.Form->AnnaOtsikko());
+                    showSelectionCaption(rec.Form, true);
                     break;
                 }
             }

@@ -13,6 +13,7 @@
 #include "app/MainServices.h"
 #include "app/PlotWindow.h"
 #include "app/WorkspacePlacement.h"
+#include "app/model/CaptionAsWritten.h"
 #include "core/SharedState.h"
 
 namespace qv {
@@ -151,26 +152,20 @@ PlotWindow* windowAt(int id) {
     return rec.InUse ? rec.Form : nullptr;
 }
 
-namespace {
-
-// Sets a file window's caption from its own, with or without the selection
-// prefix. A window that has no caption of its own keeps the one it shows.
-void setSelectionCaption(PlotWindow* window, bool selected) {
+void showSelectionCaption(PlotWindow* window, bool selected) {
     if (!window) return;
     try {
-        window->setWindowTitle((selected ? selectedPrefix() : QString()) + window->AnnaOtsikko());
+        window->setWindowTitle(TitleAsWritten((selected ? selectedPrefix() : QString()) + window->AnnaOtsikko()));
     } catch (const MissingMemberError&) {
     }
 }
-
-}  // namespace
 
 void DeselectAllWindows() {
     for (int s = 1; s <= lastSlot(); ++s) {
         WindowRecord& rec = g.WindowRegistry[static_cast<size_t>(s)];
         if (!rec.InUse || !rec.ShowsFile) continue;
         rec.Selected = false;
-        setSelectionCaption(rec.Form, false);
+        showSelectionCaption(rec.Form, false);
     }
 }
 
@@ -179,7 +174,7 @@ void SelectAllWindows() {
         WindowRecord& rec = g.WindowRegistry[static_cast<size_t>(s)];
         if (!rec.InUse || !rec.ShowsFile) continue;
         rec.Selected = true;
-        setSelectionCaption(rec.Form, true);
+        showSelectionCaption(rec.Form, true);
     }
 }
 
@@ -197,7 +192,7 @@ void activateFileWindow(int id) {
     if (!window) return;
     if (!g.ShiftHeld) DeselectAllWindows();
     g.WindowRegistry[static_cast<size_t>(id)].Selected = true;
-    setSelectionCaption(window, true);
+    showSelectionCaption(window, true);
     g.ActiveWindowSlot = static_cast<int16_t>(id);
 }
 

@@ -46,6 +46,11 @@ bool createWindowInSlot(const std::string& type, int slot);
 // The window in slot id, or nullptr when the slot is not in use.
 PlotWindow* windowAt(int id);
 
+// Shows a file window's own caption (AnnaOtsikko), after the "[S] " prefix
+// when it is selected, as written whatever names it holds. A window that
+// has no caption of its own keeps the one it shows.
+void showSelectionCaption(PlotWindow* window, bool selected);
+
 // Clears the selection of every file window and removes the "[S] " prefix
 // from their captions.
 void DeselectAllWindows();

@@ -21,6 +21,7 @@
 #include "app/PopupMenuItems.h"
 #include "app/WindowDisposal.h"
 #include "app/WorkspacePlacement.h"
+#include "app/model/CaptionAsWritten.h"
 #include "app/model/FileSystemText.h"
 #include "app/model/ToolTipText.h"
 #include "core/SharedState.h"
@@ -108,6 +109,10 @@ Statistics::Statistics(QWidget* parent) : QWidget(parent) {
 }
 
 Statistics::~Statistics() = default;
+
+void Statistics::showFileTitle(int ownerId, const std::string& fileName) {
+    setWindowTitle(TitleAsWritten(QStringLiteral("(%1) Statistics: ").arg(ownerId) + shownFileSystemText(fileName)));
+}
 
 void Statistics::Alusta(int ownerId) {
     id_ = ownerId;

@@ -33,6 +33,9 @@ public:
 
     // The owner's ID.
     int AnnaID() const { return id_; }
+    // Titles the window "(ownerId) Statistics: " and the name of the file
+    // it shows (bytes as the file system holds them), read as written.
+    void showFileTitle(int ownerId, const std::string& fileName);
     // Records the owner and builds the menu entries for the owner's window
     // type; every column choice starts from the kind's defaults.
     void Alusta(int ownerId);

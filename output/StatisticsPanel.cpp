@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/PlotWindow.h"
-#include "app/model/FileSystemText.h"
 #include "app/WorkspacePlacement.h"
 #include "app/model/WindowSettingsLine.h"
 #include "core/Numbers.h"
@@ -49,7 +48,7 @@ const FileRecord* StatisticsPanel::fileToFill() const {
 void StatisticsPanel::readWindowChoice(const FileRecord& file, StatisticsGridChoice& choice,
                                        std::span<bool> columnShown, int firstInfoEntry) {
     Statistics& w = *window();
-    w.setWindowTitle(QStringLiteral("(%1) Statistics: ").arg(ownerId_) + shownFileSystemText(file.FileName));
+    w.showFileTitle(ownerId_, file.FileName);
     for (size_t c = 1; c < columnShown.size(); ++c) columnShown[c] = w.OnkoNakyvissa(static_cast<int>(c));
     choice.fileNameRow = w.OnkoNakyvissa(firstInfoEntry);
     choice.sampleIdRow = w.OnkoNakyvissa(firstInfoEntry + 1);

@@ -16,4 +16,10 @@ QString CaptionAsWritten(const QString& text);
 // A text kept one character per byte (Latin-1).
 QString CaptionAsWritten(const std::string& text);
 
+// A window title shown as written. Qt takes "[*]" in a title as the place
+// of the "modified" mark and drops it, so "run[*]1.fcs" would read
+// "run1.fcs"; it shows "[*][*]" as one "[*]", so every "[*]" is doubled.
+// An "&" in a title is shown as itself already.
+QString TitleAsWritten(const QString& title);
+
 }  // namespace qv

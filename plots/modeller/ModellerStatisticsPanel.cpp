@@ -3,7 +3,6 @@
 #include <QString>
 
 #include "app/FilePlotWindow.h"
-#include "app/model/FileSystemText.h"
 #include "core/SharedState.h"
 #include "output/Statistics.h"
 #include "plots/modeller/model/CurveStatistics.h"
@@ -37,7 +36,7 @@ void ModellerStatisticsPanel::PaivitaStatistiikka() {
 
     Statistics& w = *window();
     const FileRecord& shown = FilePlotWindow::fileRecord(state_.FileSlot);
-    w.setWindowTitle(QStringLiteral("(%1) Statistics: ").arg(state_.ID) + shownFileSystemText(shown.FileName));
+    w.showFileTitle(state_.ID, shown.FileName);
     ModellerGridOptions options;
     for (int c = 1; c <= 4; ++c) options.columnShown[static_cast<size_t>(c)] = w.OnkoNakyvissa(c);
     options.fileNameRow = w.OnkoNakyvissa(FirstInfoEntry);

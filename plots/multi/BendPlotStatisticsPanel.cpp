@@ -3,7 +3,6 @@
 #include <QString>
 
 #include "app/PlotWindow.h"
-#include "app/model/FileSystemText.h"
 #include "core/SharedState.h"
 #include "output/Statistics.h"
 
@@ -38,7 +37,7 @@ void BendPlotStatisticsPanel::PaivitaStatistiikka() {
                          g.MaxDefinitions, counts_);
 
     Statistics& w = *window();
-    w.setWindowTitle(QStringLiteral("(%1) Statistics: ").arg(state_.ID) + shownFileSystemText(file.FileName));
+    w.showFileTitle(state_.ID, file.FileName);
     BendGridOptions options;
     options.numberShown = w.OnkoNakyvissa(1);
     options.fractionShown = w.OnkoNakyvissa(2);

@@ -23,10 +23,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "app/Dialogs.h"
@@ -269,6 +271,38 @@ TEST(RealInputBox, AnAmpersandInThePromptReadsAsWritten) {
     EXPECT_EQ(qtDialogs().inputBox("New name for CD4&CD8 & T&&B", "Rename", ""), std::nullopt);
     EXPECT_TRUE(namesTheField);
     EXPECT_EQ(label, "New name for CD4&&CD8 && T&&&&B");
+}
+
+// A tool's title, or one holding a file name, reads as written on every
+// dialog: Qt would take "[*]" in a window title as the "modified" mark and
+// drop it; an "&" shows as itself there.
+TEST(RealDialogTitles, ReadAsWritten) {
+    static QTemporaryDir folder;
+    struct Ask {
+        const char* name;
+        std::function<void(const QString&)> ask;
+    };
+    const Ask asks[] = {
+        {"message", [](const QString& title) { qtDialogs().messageBox("Text", title, MsgButtons::Ok); }},
+        {"input", [](const QString& title) { qtDialogs().inputBox("Value?", title, ""); }},
+        {"open", [](const QString& title) { qtDialogs().openFileName(title, "All files (*)", folder.path()); }},
+        {"save",
+         [](const QString& title) {
+             qtDialogs().saveFileName(title, "All files (*)", folder.path(), OverwriteQuestion::ByDialog);
+         }},
+    };
+    for (const Ask& a : asks) {
+        for (const char* title : {"run[*]1.fcs", "[*][*] x [*]", "R&D [*]"}) {
+            SCOPED_TRACE(std::string(a.name) + " " + title);
+            QString shown;
+            whenModalShows([&](QWidget* w) {
+                shown = w->windowHandle() ? w->windowHandle()->title() : QString("(no window)");
+                if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+            });
+            a.ask(QString::fromLatin1(title));
+            EXPECT_EQ(shown, QString::fromLatin1(title));
+        }
+    }
 }
 
 // The window manager cuts a title wider than the box: a short prompt under

@@ -22,6 +22,7 @@
 #include "plots/dotplot/DotPlotStatisticsPanel.h"
 #include "tests/plots/dotplot/DotPlotTestFiles.h"
 #include "tests/plots/dotplot/DotPlotTestWindows.h"
+#include "tests/support/ShownTitle.h"
 
 namespace qv {
 namespace {
@@ -82,6 +83,25 @@ TEST_F(DotPlotStatisticsWindowTest, NonAsciiFileNameIsShownDecoded) {
     EXPECT_EQ(grid.text(0, 1), " " + bytes);
     EXPECT_EQ(s->table()->item(0, 1)->text(), " " + shown);
     EXPECT_EQ(s->table()->item(1, 1)->text(), QString::fromStdString(grid.text(1, 1)));
+}
+
+// Outside the workspace the plot and its statistics are windows of their
+// own, whose titles the window system shows: a name with "[*]" (which Qt
+// would take as the "modified" mark) or "&" reads there as written.
+TEST_F(DotPlotStatisticsWindowTest, FileNamesReadAsWrittenInTitlesOfWindowsOfTheirOwn) {
+    const char* const names[] = {"run[*]1.fcs", "run[*][*]1.fcs", "[*]a[*]b.fcs", "tube.fcs[*]", "R&D.fcs"};
+    int id = 1;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        g.FileTable[1].FileName = name;
+        DotPlot& w = open(++id);
+        w.MenuValintaReaktio(MenuStatistics);
+        ASSERT_NE(statisticsOf(w), nullptr);
+        ASSERT_TRUE(w.isWindow());
+        const QString tail = QStringLiteral("(%1): Dot Plot - ").arg(id) + name;
+        EXPECT_EQ(test::ShownTitle(w), (g.WindowRegistry[static_cast<size_t>(id)].Selected ? "[S] " : "") + tail);
+        EXPECT_EQ(test::ShownTitle(*statisticsOf(w)), QStringLiteral("(%1) Statistics: ").arg(id) + name);
+    }
 }
 
 TEST_F(DotPlotStatisticsWindowTest, MenuOpensAndClosesTheWindowAndAFullDrawRefreshesIt) {
