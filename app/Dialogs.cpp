@@ -146,7 +146,7 @@ public:
         // the screen.
         const QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
         const int screenWidth = screen ? screen->availableGeometry().width() : 800;
-        const int titleWidth = QFontMetrics(dialog.font()).horizontalAdvance(dialog.windowTitle()) + 160;
+        const int titleWidth = QFontMetrics(dialog.font()).horizontalAdvance(title.isEmpty() ? QString::fromLatin1(DefaultMessageTitle) : title) + 160;
         const QSize shown = dialog.sizeHint();
         dialog.resize(std::max(shown.width(), std::min(titleWidth, screenWidth - 40)), shown.height());
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
