@@ -168,8 +168,12 @@ TEST_F(StatisticsWindowTest, TextsWiderThanTheirCellsShowWholeInTheirTooltips) {
             int width = 0;
             for (int k = c; k < c + t->columnSpan(r, c); ++k) width += t->columnWidth(k);
             SCOPED_TRACE(text.toStdString());
-            if (metrics.horizontalAdvance(text) > width) EXPECT_EQ(item->toolTip(), text);
-            if (metrics.horizontalAdvance(text) * 2 < width) EXPECT_TRUE(item->toolTip().isEmpty());
+            if (metrics.horizontalAdvance(text) > width) {
+                EXPECT_EQ(item->toolTip(), text);
+            }
+            if (metrics.horizontalAdvance(text) * 2 < width) {
+                EXPECT_TRUE(item->toolTip().isEmpty());
+            }
             longNameSeen = longNameSeen || text.toStdString() == longName;
         }
     EXPECT_TRUE(longNameSeen);
