@@ -5,8 +5,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMdiArea>
@@ -462,7 +460,7 @@ void PaaIkkuna::UnloadAll() {
     }
     // A file that can't be deleted is left; the program ends all the same.
     for (const QString& autosave : {autosaveFilePath(), fallbackAutosaveFilePath()})
-        if (!autosave.isEmpty() && QFileInfo::exists(autosave)) QFile::remove(autosave);
+        removeAutosaveFile(autosave);
     exited_ = true;
     hide();
     // Ends the event loop the program runs in. Without a running loop (tests

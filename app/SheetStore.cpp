@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -454,7 +453,7 @@ bool SheetStore::writeAutosave(const std::string& text) {
         if (target == primary && fallbackMayHoldCopy_ && !fallback.isEmpty() && fallback != primary) {
             // An older copy in the second place would only compete with this
             // one at the next recovery.
-            QFile::remove(fallback);
+            removeAutosaveFile(fallback);
             fallbackMayHoldCopy_ = false;
         } else if (target != primary) {
             fallbackMayHoldCopy_ = true;

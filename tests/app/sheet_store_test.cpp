@@ -501,6 +501,30 @@ TEST_F(SheetStoreTest, AProgramFolderWhoseNameIsNotTextIsPassedOver) {
     EXPECT_EQ(NamesIn(QFile::encodeName(shown).toStdString()), std::vector<std::string>{});
 }
 
+// The application data folder named in another encoding: its text names
+// another folder, whose autosave file is neither offered for recovery nor
+// removed at the orderly exit.
+TEST_F(SheetStoreTest, AnAppDataFolderWhoseNameIsNotTextIsNeitherRecoveredNorCleared) {
+    const std::string odd = appDataDir.file("d\xE9j\xE0");
+    ASSERT_EQ(::mkdir(odd.c_str(), 0777), 0);
+    const QString shown = shownFileSystemText(odd);
+    const std::string other = QFile::encodeName(shown).toStdString();
+    ASSERT_EQ(::mkdir(other.c_str(), 0777), 0);
+    const std::string othersAutosave = other + "/autosave.quorvane";
+    WriteBytes(othersAutosave, "population.1.name:Other\r\n");
+    setAppDataFolderOverride(shown);
+    ::unlink(autosave().c_str());
+    EXPECT_EQ(leftAutosaveFile().toStdString(), "");
+
+    ASSERT_EQ(main->createFromMenu("DotPlot"), 1);
+    ScriptedDialogs dlg;
+    dlg.expectMessage(ExitQuestion, "Exit the program", MsgButtons::OkCancel, MsgAnswer::Ok);
+    main->FileExit_Click();
+    dlg.finish();
+    EXPECT_EQ(readAll(othersAutosave), "population.1.name:Other\r\n");
+    EXPECT_EQ(NamesIn(odd), std::vector<std::string>{});
+}
+
 // A folder that does not exist is made for the autosave; when it cannot be
 // made, the message gives the reason it could not be (not that the folder
 // is missing), and a folder the user may not make turns the autosave off.
