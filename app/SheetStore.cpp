@@ -37,6 +37,7 @@
 #include "app/model/WaitCursor.h"
 #include "app/model/WritingDate.h"
 #include "core/AtomicFile.h"
+#include "core/EntryStamp.h"
 #include "core/FileKey.h"
 #include "core/FileTableOps.h"
 #include "core/RegularFile.h"
@@ -408,6 +409,22 @@ void SheetStore::write(const QString& modeText) {
     if (onWritten) onWritten(modeText, pathText(*chosen));
 }
 
+void SheetStore::claimAutosave(const QString& path) {
+    const std::optional<std::string> bytes = FileSystemPathOf(path);
+    if (!bytes) return;
+    if (const std::optional<LookedEntry> entry = LookAtEntry(*bytes))
+        ownAutosaves_[*bytes] = {entry->stamp.device, entry->stamp.inode};
+}
+
+void SheetStore::removeOwnAutosaves() {
+    for (const auto& [path, identity] : ownAutosaves_) {
+        const std::optional<LookedEntry> entry = LookAtEntry(path);
+        if (entry && entry->stamp.device == identity.first && entry->stamp.inode == identity.second)
+            ::unlink(path.c_str());
+    }
+    ownAutosaves_.clear();
+}
+
 void SheetStore::reportAutosaveFailure(const QString& text, const QString& title) {
     // One message for a run of failures: every later action tries again in
     // silence until a write succeeds.
@@ -450,6 +467,7 @@ bool SheetStore::writeAutosave(const std::string& text) {
         }
         autosaveFailing_ = false;
         lastAutosave_ = target;
+        claimAutosave(target);
         if (target == primary && fallbackMayHoldCopy_ && !fallback.isEmpty() && fallback != primary) {
             // An older copy in the second place would only compete with this
             // one at the next recovery.

@@ -795,6 +795,22 @@ TEST_F(SheetStoreTest, AfterACrashRecoveryRestoresTheWorkspaceAndAnOrderlyExitRe
     EXPECT_FALSE(QFileInfo::exists(q(autosave())));
 }
 
+// Another copy of the program running beside this one autosaves into the
+// same folder: an orderly exit of this one removes only the autosave it
+// wrote itself, so the other's stays for its recovery.
+TEST_F(SheetStoreTest, AnOrderlyExitLeavesTheAutosaveAnotherRunningCopyWroteSince) {
+    ASSERT_EQ(main->createFromMenu("DotPlot"), 1);
+    ASSERT_NE(readAll(autosave()).find("window.1.type:DotPlot\r\n"), std::string::npos);
+    const std::string others = "population.1.name:Other copy\r\n";
+    ASSERT_EQ(WriteFileAtomically(autosave(), others), FileWriteResult::Ok);
+
+    ScriptedDialogs dlg;
+    dlg.expectMessage(ExitQuestion, "Exit the program", MsgButtons::OkCancel, MsgAnswer::Ok);
+    main->FileExit_Click();
+    dlg.finish();
+    EXPECT_EQ(readAll(autosave()), others);
+}
+
 // Every name as its bytes: a folder and a file named in Latin-1 (not text)
 // go into the sheet, the autosave and a package exactly, and each brings
 // back the same file; nothing appears under any other name.
