@@ -416,12 +416,27 @@ void SheetStore::claimAutosave(const QString& path) {
         ownAutosaves_[*bytes] = {entry->stamp.device, entry->stamp.inode};
 }
 
+namespace {
+
+// Removes `path` while it still holds the file of that device and inode.
+void removeIfStillHolds(const std::string& path, const std::pair<uint64_t, uint64_t>& identity) {
+    const std::optional<LookedEntry> entry = LookAtEntry(path);
+    if (entry && entry->stamp.device == identity.first && entry->stamp.inode == identity.second)
+        ::unlink(path.c_str());
+}
+
+}  // namespace
+
+void SheetStore::removeOwnAutosave(const QString& path) {
+    const std::optional<std::string> bytes = FileSystemPathOf(path);
+    const auto own = bytes ? ownAutosaves_.find(*bytes) : ownAutosaves_.end();
+    if (own == ownAutosaves_.end()) return;
+    removeIfStillHolds(own->first, own->second);
+    ownAutosaves_.erase(own);
+}
+
 void SheetStore::removeOwnAutosaves() {
-    for (const auto& [path, identity] : ownAutosaves_) {
-        const std::optional<LookedEntry> entry = LookAtEntry(path);
-        if (entry && entry->stamp.device == identity.first && entry->stamp.inode == identity.second)
-            ::unlink(path.c_str());
-    }
+    for (const auto& [path, identity] : ownAutosaves_) removeIfStillHolds(path, identity);
     ownAutosaves_.clear();
 }
 
@@ -471,7 +486,7 @@ bool SheetStore::writeAutosave(const std::string& text) {
         if (target == primary && fallbackMayHoldCopy_ && !fallback.isEmpty() && fallback != primary) {
             // An older copy in the second place would only compete with this
             // one at the next recovery.
-            removeAutosaveFile(fallback);
+            removeOwnAutosave(fallback);
             fallbackMayHoldCopy_ = false;
         } else if (target != primary) {
             fallbackMayHoldCopy_ = true;

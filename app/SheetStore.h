@@ -46,6 +46,9 @@ public:
 
 private:
     bool writeAutosave(const std::string& text);
+    // Removes the autosave file `path` names when this run wrote it and it
+    // still holds that file.
+    void removeOwnAutosave(const QString& path);
     // Shows a failed autosave, once for each run of failures.
     void reportAutosaveFailure(const QString& text, const QString& title);
 

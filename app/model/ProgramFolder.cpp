@@ -138,11 +138,6 @@ QString leftAutosaveFile() {
     return {};
 }
 
-void removeAutosaveFile(const QString& path) {
-    if (const std::optional<std::string> bytes = FileSystemPathOf(path); bytes && !bytes->empty())
-        ::unlink(bytes->c_str());
-}
-
 void setAppDataFolderOverride(const QString& folder) {
     appDataOverride() = folder.isEmpty() ? QString() : withSlash(folder);
 }

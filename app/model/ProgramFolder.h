@@ -23,11 +23,6 @@ QString fallbackAutosaveFilePath();
 // A place whose text does not name it byte for byte is passed over.
 QString leftAutosaveFile();
 
-// Removes the autosave file `path` names, only where that text names it
-// byte for byte: a text that would name another folder's file removes
-// nothing. A file that cannot be removed is left.
-void removeAutosaveFile(const QString& path);
-
 // The executable's folder when it cannot be written, so that the program
 // folder is the user's application data folder instead, with the system's
 // reason (its error number); nothing when it can be written, or when the
