@@ -597,6 +597,28 @@ TEST_F(SheetStoreTest, AfterBothPlacesFailedTheAutosaveGoesBackNextToTheProgram)
     EXPECT_FALSE(g.PopulationTable[1].InUse);
 }
 
+// The second place held this run's autosave while the program's folder
+// failed; another running copy has written its own there since: the
+// autosave that lands next to the program again leaves the other's alone.
+TEST_F(SheetStoreTest, BackNextToTheProgramTheAutosaveLeavesAnotherCopysInTheSecondPlace) {
+    const std::string program = programDir.file("program");
+    const std::string data = appDataDir.file("data");
+    setProgramFolderOverride(q(program));
+    setAppDataFolderOverride(q(data));
+    WriteBytes(program, "");
+    ASSERT_EQ(main->createFromMenu("DotPlot"), 1);
+    const std::string inData = data + "/autosave.quorvane";
+    ASSERT_NE(readAll(inData).find("window.1.type:DotPlot\r\n"), std::string::npos);
+    const std::string others = "population.1.name:Other copy\r\n";
+    ASSERT_EQ(WriteFileAtomically(inData, others), FileWriteResult::Ok);
+
+    QFile::remove(q(program));
+    ASSERT_TRUE(QDir().mkpath(q(program)));
+    ASSERT_EQ(main->createFromMenu("DotPlot"), 2);
+    EXPECT_NE(readAll(program + "/autosave.quorvane").find("window.2.type:DotPlot\r\n"), std::string::npos);
+    EXPECT_EQ(readAll(inData), others);
+}
+
 // Which of the two places a recovery takes when both hold an autosave.
 struct LeftAutosaves {
     const char* name;
