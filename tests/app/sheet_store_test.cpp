@@ -553,15 +553,21 @@ void setModified(const std::string& path, const QDateTime& when) {
     ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime)) << path;
 }
 
+// The program's folder and the second place of the autosave under names of
+// their own, the program's folder a file, so nothing can be written in it.
+void pointAutosaveAtBlockedProgramFolder(const std::string& program, const std::string& data) {
+    setProgramFolderOverride(q(program));
+    setAppDataFolderOverride(q(data));
+    WriteBytes(program, "");
+}
+
 // Both places fail, then the program's folder has room again: every action
 // from then on lands there, whatever the second place does, and a crash
 // recovers the newest workspace, not an older copy of the second place.
 TEST_F(SheetStoreTest, AfterBothPlacesFailedTheAutosaveGoesBackNextToTheProgram) {
     const std::string program = programDir.file("program");
     const std::string data = appDataDir.file("data");
-    setProgramFolderOverride(q(program));
-    setAppDataFolderOverride(q(data));
-    WriteBytes(program, "");
+    pointAutosaveAtBlockedProgramFolder(program, data);
     WriteBytes(data, "");
     {
         ScriptedDialogs dlg;
@@ -603,9 +609,7 @@ TEST_F(SheetStoreTest, AfterBothPlacesFailedTheAutosaveGoesBackNextToTheProgram)
 TEST_F(SheetStoreTest, BackNextToTheProgramTheAutosaveLeavesAnotherCopysInTheSecondPlace) {
     const std::string program = programDir.file("program");
     const std::string data = appDataDir.file("data");
-    setProgramFolderOverride(q(program));
-    setAppDataFolderOverride(q(data));
-    WriteBytes(program, "");
+    pointAutosaveAtBlockedProgramFolder(program, data);
     ASSERT_EQ(main->createFromMenu("DotPlot"), 1);
     const std::string inData = data + "/autosave.quorvane";
     ASSERT_NE(readAll(inData).find("window.1.type:DotPlot\r\n"), std::string::npos);
