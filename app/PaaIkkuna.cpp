@@ -5,8 +5,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMdiArea>
@@ -166,6 +164,9 @@ void PaaIkkuna::MDIForm_Load() {
         const MsgAnswer answer =
             showMessage(QStringLiteral("Quorvane was not closed properly. You want to recover the view?"),
                         QStringLiteral("Recovery"), MsgButtons::YesNo);
+        // Recovered or not, it is this run's to replace and, at an orderly
+        // exit, to remove.
+        sheetStore().claimAutosave(autosave);
         if (answer == MsgAnswer::Yes) LataaNakyma(autosave);
     }
 
@@ -461,8 +462,7 @@ void PaaIkkuna::UnloadAll() {
         file.Membership.release();
     }
     // A file that can't be deleted is left; the program ends all the same.
-    for (const QString& autosave : {autosaveFilePath(), fallbackAutosaveFilePath()})
-        if (!autosave.isEmpty() && QFileInfo::exists(autosave)) QFile::remove(autosave);
+    sheetStore().removeOwnAutosaves();
     exited_ = true;
     hide();
     // Ends the event loop the program runs in. Without a running loop (tests

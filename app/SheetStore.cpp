@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -38,6 +37,7 @@
 #include "app/model/WaitCursor.h"
 #include "app/model/WritingDate.h"
 #include "core/AtomicFile.h"
+#include "core/EntryStamp.h"
 #include "core/FileKey.h"
 #include "core/FileTableOps.h"
 #include "core/RegularFile.h"
@@ -409,6 +409,37 @@ void SheetStore::write(const QString& modeText) {
     if (onWritten) onWritten(modeText, pathText(*chosen));
 }
 
+void SheetStore::claimAutosave(const QString& path) {
+    const std::optional<std::string> bytes = FileSystemPathOf(path);
+    if (!bytes) return;
+    if (const std::optional<LookedEntry> entry = LookAtEntry(*bytes))
+        ownAutosaves_[*bytes] = {entry->stamp.device, entry->stamp.inode};
+}
+
+namespace {
+
+// Removes `path` while it still holds the file of that device and inode.
+void removeIfStillHolds(const std::string& path, const std::pair<uint64_t, uint64_t>& identity) {
+    const std::optional<LookedEntry> entry = LookAtEntry(path);
+    if (entry && entry->stamp.device == identity.first && entry->stamp.inode == identity.second)
+        ::unlink(path.c_str());
+}
+
+}  // namespace
+
+void SheetStore::removeOwnAutosave(const QString& path) {
+    const std::optional<std::string> bytes = FileSystemPathOf(path);
+    const auto own = bytes ? ownAutosaves_.find(*bytes) : ownAutosaves_.end();
+    if (own == ownAutosaves_.end()) return;
+    removeIfStillHolds(own->first, own->second);
+    ownAutosaves_.erase(own);
+}
+
+void SheetStore::removeOwnAutosaves() {
+    for (const auto& [path, identity] : ownAutosaves_) removeIfStillHolds(path, identity);
+    ownAutosaves_.clear();
+}
+
 void SheetStore::reportAutosaveFailure(const QString& text, const QString& title) {
     // One message for a run of failures: every later action tries again in
     // silence until a write succeeds.
@@ -451,10 +482,11 @@ bool SheetStore::writeAutosave(const std::string& text) {
         }
         autosaveFailing_ = false;
         lastAutosave_ = target;
+        claimAutosave(target);
         if (target == primary && fallbackMayHoldCopy_ && !fallback.isEmpty() && fallback != primary) {
             // An older copy in the second place would only compete with this
             // one at the next recovery.
-            QFile::remove(fallback);
+            removeOwnAutosave(fallback);
             fallbackMayHoldCopy_ = false;
         } else if (target != primary) {
             fallbackMayHoldCopy_ = true;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <string>
 
 namespace qv {
@@ -31,12 +32,23 @@ public:
     // the first one.
     QString autosaveTarget() const;
 
+    // Takes the autosave file `path` names now as this run's own: one a run
+    // that did not end in order left, once the user was offered it.
+    void claimAutosave(const QString& path);
+    // Removes the autosave files this run wrote or claimed, each only while
+    // its name still holds that very file: one another running copy of the
+    // program wrote since is left for its own recovery.
+    void removeOwnAutosaves();
+
     // Called with the mode and path of every file the writer has written
     // (tests count the autosaves with it).
     std::function<void(const QString& mode, const QString& path)> onWritten;
 
 private:
     bool writeAutosave(const std::string& text);
+    // Removes the autosave file `path` names when this run wrote it and it
+    // still holds that file.
+    void removeOwnAutosave(const QString& path);
     // Shows a failed autosave, once for each run of failures.
     void reportAutosaveFailure(const QString& text, const QString& title);
 
@@ -47,6 +59,9 @@ private:
     // that a later one next to the program makes stale. (A copy an earlier
     // run left there is older than this run's and loses the recovery.)
     bool fallbackMayHoldCopy_ = false;
+    // The autosave files of this run by their paths' bytes, each with the
+    // device and inode of the file it holds.
+    std::map<std::string, std::pair<uint64_t, uint64_t>> ownAutosaves_;
     // True from a failed autosave until the next one that is written.
     bool autosaveFailing_ = false;
 };

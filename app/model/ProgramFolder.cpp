@@ -114,12 +114,23 @@ QString fallbackAutosaveFilePath() {
     return withSlash(folder) + QStringLiteral("autosave.quorvane");
 }
 
+namespace {
+
+// A place whose text does not name it byte for byte would name another
+// folder's file: it holds no autosave of ours.
+bool holdsAutosave(const QString& path, const QFileInfo& info) {
+    return !path.isEmpty() && FileSystemPathOf(path) && info.isFile();
+}
+
+}  // namespace
+
 QString leftAutosaveFile() {
-    const QFileInfo primary(autosaveFilePath());
+    const QString primaryPath = autosaveFilePath();
+    const QFileInfo primary(primaryPath);
     const QString fallback = fallbackAutosaveFilePath();
     const QFileInfo secondary(fallback);
-    const bool hasPrimary = primary.isFile();
-    const bool hasSecondary = !fallback.isEmpty() && secondary.isFile() && secondary != primary;
+    const bool hasPrimary = holdsAutosave(primaryPath, primary);
+    const bool hasSecondary = holdsAutosave(fallback, secondary) && secondary != primary;
     if (hasPrimary && hasSecondary)
         return secondary.lastModified() > primary.lastModified() ? secondary.filePath() : primary.filePath();
     if (hasPrimary) return primary.filePath();

@@ -20,6 +20,7 @@ QString fallbackAutosaveFilePath();
 
 // The autosave file a run that did not end in order left behind: of the two
 // places, the one that exists (the newer when both do); empty when none.
+// A place whose text does not name it byte for byte is passed over.
 QString leftAutosaveFile();
 
 // The executable's folder when it cannot be written, so that the program

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "app/PaaIkkuna.h"
+#include "app/SheetStore.h"
 #include "app/PlotWindow.h"
 #include "app/WindowRegistry.h"
 #include "app/model/ProgramFolder.h"
@@ -78,10 +79,15 @@ protected:
     }
 
     QString autosavePath() const { return QDir(folder_.path()).filePath(QStringLiteral("autosave.quorvane")); }
+    // An autosave file; written while a run is going it stands for that
+    // run's own (the recorder above writes none), before a start for the one
+    // a crashed run left.
     void writeAutosave() {
         QFile f(autosavePath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("# Quorvane Analysis sheet\r\n");
+        f.close();
+        if (main_) main_->sheetStore().claimAutosave(autosavePath());
     }
 
     StandInWindow* standIn(int id) { return qobject_cast<StandInWindow*>(windowAt(id)); }

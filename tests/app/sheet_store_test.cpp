@@ -501,6 +501,30 @@ TEST_F(SheetStoreTest, AProgramFolderWhoseNameIsNotTextIsPassedOver) {
     EXPECT_EQ(NamesIn(QFile::encodeName(shown).toStdString()), std::vector<std::string>{});
 }
 
+// The application data folder named in another encoding: its text names
+// another folder, whose autosave file is neither offered for recovery nor
+// removed at the orderly exit.
+TEST_F(SheetStoreTest, AnAppDataFolderWhoseNameIsNotTextIsNeitherRecoveredNorCleared) {
+    const std::string odd = appDataDir.file("d\xE9j\xE0");
+    ASSERT_EQ(::mkdir(odd.c_str(), 0777), 0);
+    const QString shown = shownFileSystemText(odd);
+    const std::string other = QFile::encodeName(shown).toStdString();
+    ASSERT_EQ(::mkdir(other.c_str(), 0777), 0);
+    const std::string othersAutosave = other + "/autosave.quorvane";
+    WriteBytes(othersAutosave, "population.1.name:Other\r\n");
+    setAppDataFolderOverride(shown);
+    ::unlink(autosave().c_str());
+    EXPECT_EQ(leftAutosaveFile().toStdString(), "");
+
+    ASSERT_EQ(main->createFromMenu("DotPlot"), 1);
+    ScriptedDialogs dlg;
+    dlg.expectMessage(ExitQuestion, "Exit the program", MsgButtons::OkCancel, MsgAnswer::Ok);
+    main->FileExit_Click();
+    dlg.finish();
+    EXPECT_EQ(readAll(othersAutosave), "population.1.name:Other\r\n");
+    EXPECT_EQ(NamesIn(odd), std::vector<std::string>{});
+}
+
 // A folder that does not exist is made for the autosave; when it cannot be
 // made, the message gives the reason it could not be (not that the folder
 // is missing), and a folder the user may not make turns the autosave off.
@@ -529,15 +553,21 @@ void setModified(const std::string& path, const QDateTime& when) {
     ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime)) << path;
 }
 
+// The program's folder and the second place of the autosave under names of
+// their own, the program's folder a file, so nothing can be written in it.
+void pointAutosaveAtBlockedProgramFolder(const std::string& program, const std::string& data) {
+    setProgramFolderOverride(q(program));
+    setAppDataFolderOverride(q(data));
+    WriteBytes(program, "");
+}
+
 // Both places fail, then the program's folder has room again: every action
 // from then on lands there, whatever the second place does, and a crash
 // recovers the newest workspace, not an older copy of the second place.
 TEST_F(SheetStoreTest, AfterBothPlacesFailedTheAutosaveGoesBackNextToTheProgram) {
     const std::string program = programDir.file("program");
     const std::string data = appDataDir.file("data");
-    setProgramFolderOverride(q(program));
-    setAppDataFolderOverride(q(data));
-    WriteBytes(program, "");
+    pointAutosaveAtBlockedProgramFolder(program, data);
     WriteBytes(data, "");
     {
         ScriptedDialogs dlg;
@@ -571,6 +601,26 @@ TEST_F(SheetStoreTest, AfterBothPlacesFailedTheAutosaveGoesBackNextToTheProgram)
     restartWithRecovery();
     EXPECT_NE(windowAt(5), nullptr);
     EXPECT_FALSE(g.PopulationTable[1].InUse);
+}
+
+// The second place held this run's autosave while the program's folder
+// failed; another running copy has written its own there since: the
+// autosave that lands next to the program again leaves the other's alone.
+TEST_F(SheetStoreTest, BackNextToTheProgramTheAutosaveLeavesAnotherCopysInTheSecondPlace) {
+    const std::string program = programDir.file("program");
+    const std::string data = appDataDir.file("data");
+    pointAutosaveAtBlockedProgramFolder(program, data);
+    ASSERT_EQ(main->createFromMenu("DotPlot"), 1);
+    const std::string inData = data + "/autosave.quorvane";
+    ASSERT_NE(readAll(inData).find("window.1.type:DotPlot\r\n"), std::string::npos);
+    const std::string others = "population.1.name:Other copy\r\n";
+    ASSERT_EQ(WriteFileAtomically(inData, others), FileWriteResult::Ok);
+
+    QFile::remove(q(program));
+    ASSERT_TRUE(QDir().mkpath(q(program)));
+    ASSERT_EQ(main->createFromMenu("DotPlot"), 2);
+    EXPECT_NE(readAll(program + "/autosave.quorvane").find("window.2.type:DotPlot\r\n"), std::string::npos);
+    EXPECT_EQ(readAll(inData), others);
 }
 
 // Which of the two places a recovery takes when both hold an autosave.
@@ -769,6 +819,22 @@ TEST_F(SheetStoreTest, AfterACrashRecoveryRestoresTheWorkspaceAndAnOrderlyExitRe
     main->FileExit_Click();
     dlg.finish();
     EXPECT_FALSE(QFileInfo::exists(q(autosave())));
+}
+
+// Another copy of the program running beside this one autosaves into the
+// same folder: an orderly exit of this one removes only the autosave it
+// wrote itself, so the other's stays for its recovery.
+TEST_F(SheetStoreTest, AnOrderlyExitLeavesTheAutosaveAnotherRunningCopyWroteSince) {
+    ASSERT_EQ(main->createFromMenu("DotPlot"), 1);
+    ASSERT_NE(readAll(autosave()).find("window.1.type:DotPlot\r\n"), std::string::npos);
+    const std::string others = "population.1.name:Other copy\r\n";
+    ASSERT_EQ(WriteFileAtomically(autosave(), others), FileWriteResult::Ok);
+
+    ScriptedDialogs dlg;
+    dlg.expectMessage(ExitQuestion, "Exit the program", MsgButtons::OkCancel, MsgAnswer::Ok);
+    main->FileExit_Click();
+    dlg.finish();
+    EXPECT_EQ(readAll(autosave()), others);
 }
 
 // Every name as its bytes: a folder and a file named in Latin-1 (not text)
