@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -37,8 +38,21 @@ QString withSlash(QString path) {
     return path;
 }
 
+// Qt names no folder at all when the executable's folder name is no text
+// (it finds no file under the decoded name); the folder is then named as
+// near as text goes, so that no write goes to another place and a message
+// says which folder and why (the name is refused where it would be used).
 QString executableFolder() {
-    return executableOverride().isEmpty() ? QCoreApplication::applicationDirPath() : executableOverride();
+    if (!executableOverride().isEmpty()) return executableOverride();
+    const QString named = QCoreApplication::applicationDirPath();
+    if (!named.isEmpty()) return named;
+    char buffer[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof buffer) return {};
+    const std::string path(buffer, static_cast<size_t>(length));
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(slash == 0 ? 1 : slash)));
 }
 
 // 0 when `folder` is a folder this user may write in, else why not.
