@@ -20,6 +20,7 @@
 #include "app/MainServices.h"
 #include "app/Dialogs.h"
 #include "app/FileInfo.h"
+#include "app/WorkspacePlacement.h"
 #include "app/MainServices.h"
 #include "app/WindowDisposal.h"
 #include "app/WindowRegistry.h"
@@ -86,7 +87,7 @@ void ResizeToStartSize(QWidget& outer, int32_t rememberedWidth, int32_t remember
         w = rememberedWidth;
         h = rememberedHeight;
     }
-    outer.resize(std::max(1, TwipsToPixels(w)), std::max(1, TwipsToPixels(h)));
+    resizeInNormalState(outer, QSize(std::max(1, TwipsToPixels(w)), std::max(1, TwipsToPixels(h))));
 }
 
 void FilePlotWindow::fitPictureToClient() {

@@ -210,6 +210,17 @@ QRect savedPlaceOf(const QWidget& outer) {
     return kept.isValid() ? kept.toRect() : outer.geometry().translated(scrolled);
 }
 
+void resizeInNormalState(QWidget& outer, const QSize& size) {
+    const Qt::WindowStates state = outer.windowState() & NotNormal;
+    if (!state || !workspaceOf(outer)) {
+        outer.resize(size);
+        return;
+    }
+    outer.setWindowState(outer.windowState() & ~NotNormal);
+    outer.resize(size);
+    outer.setWindowState(outer.windowState() | state);
+}
+
 void setPlaceFromTwips(QWidget& outer, WindowEdge which, double twips) {
     // The value is for the window in its normal state: set on an icon strip
     // or a maximised window it would be lost when the window comes back.

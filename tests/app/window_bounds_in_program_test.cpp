@@ -504,5 +504,49 @@ TEST_F(WindowBoundsInProgram, NewWindowsOfEveryKindOpenInsideTheWorkspace) {
     }
 }
 
+// A window of each kind made while another is maximised takes over the
+// maximised view, as the workspace has it; its normal place, saved and
+// come back to, has the size the kind opens at, never the bare title bar
+// it had before it was sized.
+class NewWindowBesideMaximised : public WindowBoundsInProgram, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(NewWindowBesideMaximised, OpensAtItsOwnSizeInItsNormalState) {
+    const Kind& kind = GetParam();
+    main->resize(1500, 950);
+    QCoreApplication::processEvents();
+    WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
+    openFile(dataDir.file("a.fcs"));
+    const int first = main->createFromMenu(kind.type);
+    ASSERT_GT(first, 0);
+    QCoreApplication::processEvents();
+    const QSize own = OuterWindowOf(windowAt(first))->size();
+
+    OuterWindowOf(windowAt(1))->showMaximized();
+    QCoreApplication::processEvents();
+    const int id = main->createFromMenu(kind.type);
+    ASSERT_GT(id, 0);
+    QCoreApplication::processEvents();
+    QWidget* frame = OuterWindowOf(windowAt(id));
+    EXPECT_TRUE(frame->isMaximized());
+    // The kind that sizes itself keeps no size lines.
+    const std::string sheet = saveSheet(sheetDir.file("state.quorvane"));
+    for (const char* value : {"size.x", "size.y"}) {
+        EXPECT_EQ(lineValue(sheet, "window." + std::to_string(id) + "." + value),
+                  lineValue(sheet, "window." + std::to_string(first) + "." + value))
+            << value;
+    }
+
+    frame->showNormal();
+    QCoreApplication::processEvents();
+    // A size the kind remembers from an earlier sheet may be below what the
+    // frame can show; the workspace brings a frame back at least that large.
+    const QSize expected = own.expandedTo(frame->minimumSizeHint());
+    EXPECT_EQ(frame->width(), expected.width()) << "shown normal";
+    EXPECT_EQ(frame->height(), expected.height()) << "shown normal";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, NewWindowBesideMaximised, ::testing::ValuesIn(Kinds),
+                         [](const ::testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace qv::test
