@@ -233,7 +233,8 @@ void FilePlotWindow::resizeEvent(QResizeEvent* event) {
         // user's resize; the picture, new and blank, is drawn all the same.
         if (event->oldSize().isValid()) {
             const QWidget* outer = outerWidget();
-            rememberKindSize(outer->width() * TwipsPerPixel, outer->height() * TwipsPerPixel);
+            if (showsNormalState(*outer))
+                rememberKindSize(outer->width() * TwipsPerPixel, outer->height() * TwipsPerPixel);
             // The picture follows at once; the work after a full draw waits
             // until no button is held (the end of an edge drag) or the
             // pointer moves.
