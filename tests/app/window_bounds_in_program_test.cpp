@@ -519,14 +519,19 @@ protected:
         Plot3DDefaultWidth = Plot3DDefaultHeight = 0;
         BendPlot::DefaultBendPlotWidth = BendPlot::DefaultBendPlotHeight = 0;
     }
+
+    // The main window at `size` over a loaded file.
+    void openSampleIn(const QSize& size) {
+        main->resize(size);
+        QCoreApplication::processEvents();
+        WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
+        openFile(dataDir.file("a.fcs"));
+    }
 };
 
 TEST_P(NewWindowBesideMaximised, OpensAtItsOwnSizeInItsNormalState) {
     const Kind& kind = GetParam();
-    main->resize(1500, 950);
-    QCoreApplication::processEvents();
-    WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
-    openFile(dataDir.file("a.fcs"));
+    openSampleIn(QSize(1500, 950));
     const int first = main->createFromMenu(kind.type);
     ASSERT_GT(first, 0);
     QCoreApplication::processEvents();
@@ -559,10 +564,7 @@ TEST_P(NewWindowBesideMaximised, OpensAtItsOwnSizeInItsNormalState) {
 // size the user gave the last one in its normal state.
 TEST_P(NewWindowBesideMaximised, AMaximisedWindowLeavesTheSizeOfTheNextOne) {
     const Kind& kind = GetParam();
-    main->resize(900, 650);
-    QCoreApplication::processEvents();
-    WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
-    openFile(dataDir.file("a.fcs"));
+    openSampleIn(QSize(900, 650));
     QMdiArea* mdi = main->workspace();
     const int far = main->createFromMenu("ClipBook");
     ASSERT_GT(far, 0);
