@@ -20,6 +20,7 @@
 #include "app/MainServices.h"
 #include "app/Dialogs.h"
 #include "app/FileInfo.h"
+#include "app/WorkspacePlacement.h"
 #include "app/MainServices.h"
 #include "app/WindowDisposal.h"
 #include "app/WindowRegistry.h"
@@ -86,7 +87,7 @@ void ResizeToStartSize(QWidget& outer, int32_t rememberedWidth, int32_t remember
         w = rememberedWidth;
         h = rememberedHeight;
     }
-    outer.resize(std::max(1, TwipsToPixels(w)), std::max(1, TwipsToPixels(h)));
+    resizeInNormalState(outer, QSize(std::max(1, TwipsToPixels(w)), std::max(1, TwipsToPixels(h))));
 }
 
 void FilePlotWindow::fitPictureToClient() {
@@ -232,7 +233,8 @@ void FilePlotWindow::resizeEvent(QResizeEvent* event) {
         // user's resize; the picture, new and blank, is drawn all the same.
         if (event->oldSize().isValid()) {
             const QWidget* outer = outerWidget();
-            rememberKindSize(outer->width() * TwipsPerPixel, outer->height() * TwipsPerPixel);
+            if (showsNormalState(*outer))
+                rememberKindSize(outer->width() * TwipsPerPixel, outer->height() * TwipsPerPixel);
             // The picture follows at once; the work after a full draw waits
             // until no button is held (the end of an edge drag) or the
             // pointer moves.

@@ -110,6 +110,8 @@ constexpr Qt::WindowStates NotNormal = Qt::WindowMinimized | Qt::WindowMaximized
 // The dynamic property on a workspace frame that holds its place and size
 // in the normal state.
 const char* const NormalPlaceProperty = "qvNormalPlace";
+// And the state it shows, as the user or the program last set it.
+const char* const ShownStateProperty = "qvShownState";
 
 // Notes a workspace frame's place (in the workspace, wherever it is
 // scrolled) and size in its normal state. Minimised, the frame is an icon
@@ -123,6 +125,7 @@ class NormalPlaceKeeper final : public QObject {
 public:
     explicit NormalPlaceKeeper(QMdiSubWindow& frame) : QObject(&frame), frame_(frame) {
         note();
+        noteState();
         frame.installEventFilter(this);
     }
 
@@ -141,6 +144,7 @@ public:
             const auto* change = static_cast<QWindowStateChangeEvent*>(event);
             if (!change->isOverride() && !(change->oldState() & NotNormal) && (frame_.windowState() & NotNormal))
                 note();
+            if (!change->isOverride()) noteState();
             break;
         }
         default: break;
@@ -153,6 +157,10 @@ private:
         notePending_ = false;
         if (!(frame_.windowState() & NotNormal)) note();
     }
+
+    // The state the frame is in, which the workspace's own changes for a
+    // moment (override events) leave as it is.
+    void noteState() { frame_.setProperty(ShownStateProperty, int(frame_.windowState())); }
 
     void note() {
         const QPoint scrolled = frame_.mdiArea() ? scrolledBy(*frame_.mdiArea()) : QPoint();
@@ -208,6 +216,23 @@ QRect savedPlaceOf(const QWidget& outer) {
     }
     const QVariant kept = outer.property(NormalPlaceProperty);
     return kept.isValid() ? kept.toRect() : outer.geometry().translated(scrolled);
+}
+
+bool showsNormalState(const QWidget& outer) {
+    const QVariant kept = outer.property(ShownStateProperty);
+    const Qt::WindowStates state = kept.isValid() ? Qt::WindowStates(kept.toInt()) : outer.windowState();
+    return !(state & NotNormal);
+}
+
+void resizeInNormalState(QWidget& outer, const QSize& size) {
+    const Qt::WindowStates state = outer.windowState() & NotNormal;
+    if (!state || !workspaceOf(outer)) {
+        outer.resize(size);
+        return;
+    }
+    outer.setWindowState(outer.windowState() & ~NotNormal);
+    outer.resize(size);
+    outer.setWindowState(outer.windowState() | state);
 }
 
 void setPlaceFromTwips(QWidget& outer, WindowEdge which, double twips) {

@@ -37,6 +37,20 @@ QMdiSubWindow* addToWorkspace(QMdiArea& workspace, QWidget& window);
 // place and size it has in its normal state, where it comes back to.
 QRect savedPlaceOf(const QWidget& outer);
 
+// The window shows in its normal state: neither minimised nor maximised.
+// A maximised workspace frame shows no maximised state for a moment each
+// time the workspace sets its size, and counts as maximised all the same.
+// Only a size a window has in its normal state is the user's, for the next
+// window of its kind.
+bool showsNormalState(const QWidget& outer);
+
+// Gives a workspace window `size` in its normal state, the one it is
+// saved in and comes back to. A window the workspace shows maximised (a
+// new one made while another was maximised takes over the maximised view)
+// is brought back to normal for it, then put back in its state: resized
+// as it is, it would come back to the bare title bar it had before.
+void resizeInNormalState(QWidget& outer, const QSize& size);
+
 // Sets one place or size value of `outer` from outside input, in twips:
 // the whole window is then held to sane bounds (BoundedWindowRect) within
 // the workspace or the screen. A minimised or maximised window is brought

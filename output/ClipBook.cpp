@@ -66,7 +66,7 @@ void ClipBook::Alusta(int id) {
         r.ShowsFile = false;
     }
     book_ = ClipBookPage{};
-    outerWidget()->resize(TwipsToPixels(kSizeTwips), TwipsToPixels(kSizeTwips));
+    resizeInNormalState(*outerWidget(), QSize(TwipsToPixels(kSizeTwips), TwipsToPixels(kSizeTwips)));
     fitPictureToClient();
     ready_ = true;
     onPrintPage_ = false;

@@ -15,6 +15,7 @@
 #include "app/MainServices.h"
 #include "app/WindowDisposal.h"
 #include "app/WindowRegistry.h"
+#include "app/WorkspacePlacement.h"
 #include "core/Numbers.h"
 #include "core/SharedState.h"
 #include "core/picture/PictureText.h"
@@ -155,8 +156,9 @@ void HistogramSourcesWindow::resizeEvent(QResizeEvent* event) {
     if (!ready()) return;
     fitPicture();
     placeControls(picture_.height());
-    // Only a resize by the user is remembered for the next window of the kind.
-    if (event->oldSize().isValid()) {
+    // Only a resize by the user is remembered for the next window of the
+    // kind: a maximised window's size is the workspace's.
+    if (event->oldSize().isValid() && showsNormalState(*outer())) {
         const QWidget* o = outer();
         rememberKindSize(o->width() * TwipsPerPixel, o->height() * TwipsPerPixel);
     }

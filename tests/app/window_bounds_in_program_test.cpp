@@ -23,6 +23,8 @@
 #include "app/MenuBar.h"
 #include "app/WorkspacePlacement.h"
 #include "output/PrintPreview.h"
+#include "plots/multi/BendPlot.h"
+#include "plots/multi/ThreeDPlot.h"
 #include "tests/app/SheetStoreFixture.h"
 #include "tests/support/EveryWindowKind.h"
 
@@ -503,6 +505,95 @@ TEST_F(WindowBoundsInProgram, NewWindowsOfEveryKindOpenInsideTheWorkspace) {
         }
     }
 }
+
+// A window of each kind made while another is maximised takes over the
+// maximised view, as the workspace has it; its normal place, saved and
+// come back to, has the size the kind opens at, never the bare title bar
+// it had before it was sized.
+class NewWindowBesideMaximised : public WindowBoundsInProgram, public ::testing::WithParamInterface<Kind> {
+protected:
+    void SetUp() override {
+        WindowBoundsInProgram::SetUp();
+        // Every kind opens at its first size, whatever an earlier test left
+        // remembered outside the shared state.
+        Plot3DDefaultWidth = Plot3DDefaultHeight = 0;
+        BendPlot::DefaultBendPlotWidth = BendPlot::DefaultBendPlotHeight = 0;
+    }
+
+    // The main window at `size` over a loaded file.
+    void openSampleIn(const QSize& size) {
+        main->resize(size);
+        QCoreApplication::processEvents();
+        WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
+        openFile(dataDir.file("a.fcs"));
+    }
+};
+
+TEST_P(NewWindowBesideMaximised, OpensAtItsOwnSizeInItsNormalState) {
+    const Kind& kind = GetParam();
+    openSampleIn(QSize(1500, 950));
+    const int first = main->createFromMenu(kind.type);
+    ASSERT_GT(first, 0);
+    QCoreApplication::processEvents();
+    const QSize own = OuterWindowOf(windowAt(first))->size();
+
+    OuterWindowOf(windowAt(1))->showMaximized();
+    QCoreApplication::processEvents();
+    const int id = main->createFromMenu(kind.type);
+    ASSERT_GT(id, 0);
+    QCoreApplication::processEvents();
+    QWidget* frame = OuterWindowOf(windowAt(id));
+    EXPECT_TRUE(frame->isMaximized());
+    // The kind that sizes itself keeps no size lines.
+    const std::string sheet = saveSheet(sheetDir.file("state.quorvane"));
+    for (const char* value : {"size.x", "size.y"}) {
+        EXPECT_EQ(lineValue(sheet, "window." + std::to_string(id) + "." + value),
+                  lineValue(sheet, "window." + std::to_string(first) + "." + value))
+            << value;
+    }
+
+    frame->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->width(), own.width()) << "shown normal";
+    EXPECT_EQ(frame->height(), own.height()) << "shown normal";
+}
+
+// Maximised, the window takes the workspace's size, and again each time
+// the scroll bars of a window dragged past the workspace's corner come or
+// go; the next window of its kind, made then or after, still opens at the
+// size the user gave the last one in its normal state.
+TEST_P(NewWindowBesideMaximised, AMaximisedWindowLeavesTheSizeOfTheNextOne) {
+    const Kind& kind = GetParam();
+    openSampleIn(QSize(900, 650));
+    QMdiArea* mdi = main->workspace();
+    const int far = main->createFromMenu("ClipBook");
+    ASSERT_GT(far, 0);
+    const QSize view = mdi->viewport()->size();
+    OuterWindowOf(windowAt(far))->setGeometry(view.width() - 150, view.height() - 100, 400, 350);
+    const int first = main->createFromMenu(kind.type);
+    ASSERT_GT(first, 0);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(mdi->horizontalScrollBar()->isVisible());
+    QWidget* frame = OuterWindowOf(windowAt(first));
+    const QSize own = frame->size();
+    frame->showMaximized();
+    QCoreApplication::processEvents();
+    ASSERT_NE(frame->size(), own);
+
+    for (const char* when : {"made beside it", "made after it"}) {
+        const int next = main->createFromMenu(kind.type);
+        ASSERT_GT(next, 0);
+        QCoreApplication::processEvents();
+        QWidget* made = OuterWindowOf(windowAt(next));
+        made->showNormal();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(made->width(), own.width()) << when;
+        EXPECT_EQ(made->height(), own.height()) << when;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, NewWindowBesideMaximised, ::testing::ValuesIn(Kinds),
+                         [](const ::testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qv::test
