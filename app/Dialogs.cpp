@@ -42,10 +42,19 @@ QString displayText(QString text) {
     return text;
 }
 
+// A dialog's title: the program's name where none is given.
+QString titleOrDefault(const QString& title) {
+    return title.isEmpty() ? QString::fromLatin1(DefaultMessageTitle) : title;
+}
+
 // A dialog's title as it reads on screen: a tool's own or a name in it is
 // shown as written.
-QString shownDialogTitle(const QString& title) {
-    return TitleAsWritten(title.isEmpty() ? QString::fromLatin1(DefaultMessageTitle) : title);
+QString shownDialogTitle(const QString& title) { return TitleAsWritten(titleOrDefault(title)); }
+
+// The room the screen of `dialog` gives a window.
+QRect screenRoom(const QWidget& dialog) {
+    const QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
 }
 
 QMessageBox::StandardButtons standardButtons(MsgButtons buttons) {
@@ -76,8 +85,7 @@ std::optional<QString> runFileDialog(QFileDialog::AcceptMode mode, const QString
 // and the dialog stays on the screen, a name with no blanks broken
 // anywhere, and lines beyond what the screen holds left to the details.
 FittedMessage fitToScreen(const QWidget& dialog, const QString& text) {
-    const QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
-    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    const QRect room = screenRoom(dialog);
     const QFontMetrics metrics(dialog.font());
     // Qt's box breaks the label again once the text is wider than about
     // half the screen (at most 500 px, margins included), and then at any
@@ -144,11 +152,9 @@ public:
         // The window manager cuts a title wider than the box: the box is
         // made wide enough for its title and the frame's buttons, within
         // the screen.
-        const QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
-        const int screenWidth = screen ? screen->availableGeometry().width() : 800;
-        const int titleWidth = QFontMetrics(dialog.font()).horizontalAdvance(title.isEmpty() ? QString::fromLatin1(DefaultMessageTitle) : title) + 160;
+        const int titleWidth = QFontMetrics(dialog.font()).horizontalAdvance(titleOrDefault(title)) + 160;
         const QSize shown = dialog.sizeHint();
-        dialog.resize(std::max(shown.width(), std::min(titleWidth, screenWidth - 40)), shown.height());
+        dialog.resize(std::max(shown.width(), std::min(titleWidth, screenRoom(dialog).width() - 40)), shown.height());
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.textValue();
     }
@@ -240,8 +246,7 @@ void setDialogProvider(DialogProvider* provider) { installed = provider; }
 DialogProvider* currentDialogProvider() { return installed; }
 
 MsgAnswer showMessage(const QString& text, const QString& title, MsgButtons buttons, const QString& details) {
-    return dialogs().messageBox(text, title.isEmpty() ? QString::fromLatin1(DefaultMessageTitle) : title, buttons,
-                                details);
+    return dialogs().messageBox(text, titleOrDefault(title), buttons, details);
 }
 
 void showSaveError(const QString& path, std::string_view reason) {

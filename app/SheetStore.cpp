@@ -37,7 +37,6 @@
 #include "app/model/WaitCursor.h"
 #include "app/model/WritingDate.h"
 #include "core/AtomicFile.h"
-#include "core/EntryStamp.h"
 #include "core/FileKey.h"
 #include "core/FileTableOps.h"
 #include "core/RegularFile.h"
@@ -412,17 +411,15 @@ void SheetStore::write(const QString& modeText) {
 void SheetStore::claimAutosave(const QString& path) {
     const std::optional<std::string> bytes = FileSystemPathOf(path);
     if (!bytes) return;
-    if (const std::optional<LookedEntry> entry = LookAtEntry(*bytes))
-        ownAutosaves_[*bytes] = {entry->stamp.device, entry->stamp.inode};
+    FileIdentity identity = IdentifyFile(*bytes);
+    if (identity.Exists) ownAutosaves_[*bytes] = std::move(identity);
 }
 
 namespace {
 
-// Removes `path` while it still holds the file of that device and inode.
-void removeIfStillHolds(const std::string& path, const std::pair<uint64_t, uint64_t>& identity) {
-    const std::optional<LookedEntry> entry = LookAtEntry(path);
-    if (entry && entry->stamp.device == identity.first && entry->stamp.inode == identity.second)
-        ::unlink(path.c_str());
+// Removes `path` while it still holds the file `identity` names.
+void removeIfStillHolds(const std::string& path, const FileIdentity& identity) {
+    if (SameFile(IdentifyFile(path), identity)) ::unlink(path.c_str());
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <map>
 #include <string>
 
+#include "core/FileIdentity.h"
+
 namespace qv {
 
 class PaaIkkuna;
@@ -60,8 +62,8 @@ private:
     // run left there is older than this run's and loses the recovery.)
     bool fallbackMayHoldCopy_ = false;
     // The autosave files of this run by their paths' bytes, each with the
-    // device and inode of the file it holds.
-    std::map<std::string, std::pair<uint64_t, uint64_t>> ownAutosaves_;
+    // file it holds.
+    std::map<std::string, FileIdentity> ownAutosaves_;
     // True from a failed autosave until the next one that is written.
     bool autosaveFailing_ = false;
 };

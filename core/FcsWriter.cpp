@@ -206,17 +206,16 @@ std::string FcsWriteRefusal(const FileRecord& file, std::string_view versionText
     const std::string text = FcsTextSegment(keywords, delimiter);
     const FcsTextPairs pairs = SplitFcsText(text);
     bool readsBack = pairs.size() == keywords.size();
-    bool passedOver = false;
     for (size_t i = 0; readsBack && i < keywords.size(); ++i) {
         // A value the reader's keyword search passes over reads as missing
         // (a parameter then gets its default name).
         const std::string_view value = pairs.rawValue(i);
-        passedOver = !value.empty() && !IsFcsKeywordValue(value);
+        if (!value.empty() && !IsFcsKeywordValue(value))
+            return "a name or text holds a line feed, which the file cannot keep";
         readsBack = IsFcsKeywordValue(value) &&
                     UnescapeFcsText(pairs.rawKey(i), delimiter) == keywords[i].first &&
                     UnescapeFcsText(value, delimiter) == keywords[i].second;
     }
-    if (passedOver) return "a name or text holds a line feed, which the file cannot keep";
     if (!readsBack) return "the names and texts use every character that could separate them";
     // The TEXT is built, the DATA only counted.
     const int64_t bytes = LayoutFcsFile(file, versionText).DataEnd + 1;
