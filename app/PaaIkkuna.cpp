@@ -157,10 +157,10 @@ void PaaIkkuna::MDIForm_Load() {
     PaivitaRegionLista();
     AutosaveEnabled = true;
 
-    // An orderly exit deletes the autosave file, so finding one means the
-    // last run ended another way.
-    const QString autosave = leftAutosaveFile();
-    if (!autosave.isEmpty()) {
+    // An orderly exit deletes its autosave file, so finding one that no
+    // running copy holds means a run ended another way. Each is offered,
+    // the newest first, and none is written over before it was answered.
+    for (const QString& autosave : sheetStore().takeLeftAutosaves()) {
         const MsgAnswer answer =
             showMessage(QStringLiteral("Quorvane was not closed properly. You want to recover the view?"),
                         QStringLiteral("Recovery"), MsgButtons::YesNo);

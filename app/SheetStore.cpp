@@ -408,11 +408,102 @@ void SheetStore::write(const QString& modeText) {
     if (onWritten) onWritten(modeText, pathText(*chosen));
 }
 
+bool SheetStore::holdName(const std::string& path) {
+    if (const auto held = heldNames_.find(path); held != heldNames_.end()) {
+        if (held->second.held()) return true;
+        heldNames_.erase(held);
+    }
+    const std::string lockPath = autosaveLockPath(path);
+    NameLock lock;
+    switch (lock.take(lockPath)) {
+    case NameLockResult::Taken:
+        heldNames_.emplace(path, std::move(lock));
+        return true;
+    case NameLockResult::HeldByOther:
+        return false;
+    case NameLockResult::Unusable:
+        return true;
+    case NameLockResult::Failed:
+        break;
+    }
+    // A lock file that is there but cannot be opened may be another user's
+    // running copy's; where none can be made at all, nobody holds the name.
+    struct stat info {};
+    return ::lstat(lockPath.c_str(), &info) != 0 && errno == ENOENT;
+}
+
+bool SheetStore::holdsOwnAutosave(const std::string& path) const {
+    const auto own = ownAutosaves_.find(path);
+    return own != ownAutosaves_.end() && SameFile(IdentifyFile(path), own->second);
+}
+
+QStringList SheetStore::takeLeftAutosaves() {
+    QStringList left;
+    for (const QString& path : leftAutosaveFiles()) {
+        const std::optional<std::string> bytes = FileSystemPathOf(path);
+        if (!bytes || !holdName(*bytes)) continue;
+        // Its run may have ended in order between the look and the lock,
+        // taking the file with it.
+        if (!QFileInfo(path).isFile()) {
+            if (const auto held = heldNames_.find(*bytes); held != heldNames_.end()) {
+                held->second.release();
+                heldNames_.erase(held);
+            }
+            continue;
+        }
+        left << path;
+    }
+    return left;
+}
+
 void SheetStore::claimAutosave(const QString& path) {
     const std::optional<std::string> bytes = FileSystemPathOf(path);
-    if (!bytes) return;
+    if (!bytes || !holdName(*bytes)) return;
     FileIdentity identity = IdentifyFile(*bytes);
     if (identity.Exists) ownAutosaves_[*bytes] = std::move(identity);
+}
+
+std::string SheetStore::ownAutosaveIn(const std::string& folder, int& error) {
+    error = 0;
+    if (const auto written = writtenNames_.find(folder); written != writtenNames_.end()) {
+        const auto held = heldNames_.find(written->second);
+        if (held != heldNames_.end() && held->second.held()) return written->second;
+        // Its lock file was removed or replaced by hand: the name is chosen again.
+        writtenNames_.erase(written);
+    }
+    for (int copy = 1; copy <= MaxAutosaveCopies; ++copy) {
+        const std::string path = folder + autosaveFileName(copy).toStdString();
+        auto held = heldNames_.find(path);
+        const bool heldBefore = held != heldNames_.end() && held->second.held();
+        if (!heldBefore) {
+            NameLock lock;
+            const std::string lockPath = autosaveLockPath(path);
+            const NameLockResult taken = lock.take(lockPath, &error);
+            if (taken == NameLockResult::Failed) {
+                // Another user's lock file is passed over; a folder that
+                // takes no lock file takes no autosave either, and says why.
+                struct stat info {};
+                if (::lstat(lockPath.c_str(), &info) != 0) return {};
+                continue;
+            }
+            // A name nobody can lock could be written by every copy at once.
+            if (taken != NameLockResult::Taken) continue;
+            held = heldNames_.insert_or_assign(path, std::move(lock)).first;
+        }
+        // A file under the name that is not this run's is the autosave of a
+        // copy that ended while this one ran, waiting for its recovery at the
+        // next start, or one still being offered to the user: this run
+        // writes under another name.
+        if (IdentifyFile(path).Exists && !holdsOwnAutosave(path)) {
+            if (!heldBefore) heldNames_.erase(held);
+            continue;
+        }
+        writtenNames_[folder] = path;
+        error = 0;
+        return path;
+    }
+    error = EBUSY;
+    return {};
 }
 
 namespace {
@@ -435,6 +526,10 @@ void SheetStore::removeOwnAutosave(const QString& path) {
 void SheetStore::removeOwnAutosaves() {
     for (const auto& [path, identity] : ownAutosaves_) removeIfStillHolds(path, identity);
     ownAutosaves_.clear();
+    // The files they guarded are gone: so go their lock files.
+    for (auto& [path, lock] : heldNames_) lock.release();
+    heldNames_.clear();
+    writtenNames_.clear();
 }
 
 void SheetStore::reportAutosaveFailure(const QString& text, const QString& title) {
@@ -449,46 +544,52 @@ bool SheetStore::writeAutosave(const std::string& text) {
     // Next to the program first, every time, and the user's application data
     // folder only when that fails: the first place that can be written
     // holds the newest workspace, and a folder whose disk was full is used
-    // again as soon as it has room.
-    const QString primary = autosaveFilePath();
-    const QString fallback = fallbackAutosaveFilePath();
-    QStringList places{primary};
-    if (!fallback.isEmpty() && fallback != primary) places << fallback;
+    // again as soon as it has room. In each place this run writes under a
+    // name of its own, which no other running copy writes over.
+    const QStringList folders = autosaveFolders();
 
     std::vector<AutosaveAttempt> tried;
     // The program's own folder, when it cannot be written, was passed over
     // for the application data folder; a failure names it too, with its reason.
     if (const std::optional<UnwritableFolder> skipped = unwritableExecutableFolder()) {
-        tried.push_back(AutosaveAttempt{skipped->folder + QStringLiteral("autosave.quorvane"),
+        tried.push_back(AutosaveAttempt{skipped->folder + autosaveFileName(1),
                                         FileWriteResultOf(skipped->systemError), skipped->systemError});
     }
-    for (const QString& target : places) {
-        AutosaveAttempt attempt{target};
+    for (qsizetype place = 0; place < folders.size(); ++place) {
+        const QString& folder = folders[place];
+        AutosaveAttempt attempt{folder + autosaveFileName(1)};
         // A folder that cannot be made is told by why it cannot, not by
         // its absence.
-        const std::optional<std::string> bytes = FileSystemPathOf(target);
-        if (const int error = bytes ? makeFolderPath(QFileInfo(target).absolutePath()) : EILSEQ; error != 0) {
+        const std::optional<std::string> bytes = FileSystemPathOf(folder);
+        std::string target;
+        int error = bytes ? makeFolderPath(folder) : EILSEQ;
+        if (error == 0) target = ownAutosaveIn(*bytes, error);
+        if (error != 0) {
             attempt.result = FileWriteResultOf(error);
             attempt.error = error;
         } else {
-            attempt.result = WriteFileAtomically(*bytes, text, true, &attempt.error);
+            attempt.target = pathText(target);
+            attempt.result = WriteFileAtomically(target, text, true, &attempt.error);
         }
         if (attempt.result != FileWriteResult::Ok) {
             tried.push_back(attempt);
             continue;
         }
         autosaveFailing_ = false;
-        lastAutosave_ = target;
-        claimAutosave(target);
-        if (target == primary && fallbackMayHoldCopy_ && !fallback.isEmpty() && fallback != primary) {
+        lastAutosave_ = attempt.target;
+        claimAutosave(attempt.target);
+        const bool secondPlace = folders.size() > 1;
+        if (place == 0 && fallbackMayHoldCopy_ && secondPlace) {
             // An older copy in the second place would only compete with this
             // one at the next recovery.
-            removeOwnAutosave(fallback);
+            if (const auto older = writtenNames_.find(FileSystemPathOf(folders[1]).value_or(std::string()));
+                older != writtenNames_.end())
+                removeOwnAutosave(pathText(older->second));
             fallbackMayHoldCopy_ = false;
-        } else if (target != primary) {
+        } else if (place > 0) {
             fallbackMayHoldCopy_ = true;
         }
-        if (onWritten) onWritten(QStringLiteral("Autosave"), target);
+        if (onWritten) onWritten(QStringLiteral("Autosave"), attempt.target);
         return true;
     }
 

@@ -1,14 +1,18 @@
 #include "app/model/ProgramFolder.h"
 #include "app/model/FileSystemText.h"
+#include "core/FileIdentity.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -128,28 +132,65 @@ QString fallbackAutosaveFilePath() {
     return withSlash(folder) + QStringLiteral("autosave.quorvane");
 }
 
+QString autosaveFileName(int copy) {
+    return copy <= 1 ? QStringLiteral("autosave.quorvane")
+                     : QStringLiteral("autosave-%1.quorvane").arg(copy);
+}
+
+std::string autosaveLockPath(const std::string& autosavePath) {
+    const size_t slash = autosavePath.rfind('/');
+    const size_t name = slash == std::string::npos ? 0 : slash + 1;
+    return autosavePath.substr(0, name) + "." + autosavePath.substr(name) + ".lock";
+}
+
+QStringList autosaveFolders() {
+    QStringList folders;
+    std::vector<FileIdentity> seen;
+    for (const QString& path : {autosaveFilePath(), fallbackAutosaveFilePath()}) {
+        if (path.isEmpty()) continue;
+        const QString folder = path.left(path.lastIndexOf(QChar('/')) + 1);
+        // The program folder is the application data folder itself when the
+        // executable's folder cannot be written: one place, looked at once.
+        const std::optional<std::string> bytes = FileSystemPathOf(folder);
+        FileIdentity identity = bytes ? IdentifyFile(*bytes) : FileIdentity{};
+        if (folders.contains(folder) ||
+            std::any_of(seen.begin(), seen.end(), [&](const FileIdentity& s) { return SameFile(s, identity); }))
+            continue;
+        if (bytes) seen.push_back(std::move(identity));
+        folders << folder;
+    }
+    return folders;
+}
+
 namespace {
 
-// A place whose text does not name it byte for byte would name another
-// folder's file: it holds no autosave of ours.
-bool holdsAutosave(const QString& path, const QFileInfo& info) {
-    return !path.isEmpty() && FileSystemPathOf(path) && info.isFile();
+// True for the names autosaveFileName gives, and only those.
+bool isAutosaveName(const QString& name) {
+    for (int copy = 1; copy <= MaxAutosaveCopies; ++copy)
+        if (name == autosaveFileName(copy)) return true;
+    return false;
 }
 
 }  // namespace
 
-QString leftAutosaveFile() {
-    const QString primaryPath = autosaveFilePath();
-    const QFileInfo primary(primaryPath);
-    const QString fallback = fallbackAutosaveFilePath();
-    const QFileInfo secondary(fallback);
-    const bool hasPrimary = holdsAutosave(primaryPath, primary);
-    const bool hasSecondary = holdsAutosave(fallback, secondary) && secondary != primary;
-    if (hasPrimary && hasSecondary)
-        return secondary.lastModified() > primary.lastModified() ? secondary.filePath() : primary.filePath();
-    if (hasPrimary) return primary.filePath();
-    if (hasSecondary) return secondary.filePath();
-    return {};
+QStringList leftAutosaveFiles() {
+    struct Found {
+        QString path;
+        QDateTime modified;
+    };
+    std::vector<Found> found;
+    for (const QString& folder : autosaveFolders()) {
+        // A place whose text names another folder holds no autosave of ours.
+        if (!FileSystemPathOf(folder)) continue;
+        for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
+            if (isAutosaveName(entry.fileName())) found.push_back({folder + entry.fileName(), entry.lastModified()});
+        }
+    }
+    // The newest first; files of one moment in the order of their places and names.
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.modified > b.modified; });
+    QStringList paths;
+    for (const Found& entry : found) paths << entry.path;
+    return paths;
 }
 
 void setAppDataFolderOverride(const QString& folder) {

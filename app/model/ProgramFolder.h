@@ -3,8 +3,10 @@
 // application data folder when the executable's folder can't be written.
 // The autosave file and the scripts folder live there.
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <string>
 
 namespace qv {
 
@@ -18,10 +20,26 @@ QString autosaveFilePath();
 // the user's application data folder + "autosave.quorvane".
 QString fallbackAutosaveFilePath();
 
-// The autosave file a run that did not end in order left behind: of the two
-// places, the one that exists (the newer when both do); empty when none.
-// A place whose text does not name it byte for byte is passed over.
-QString leftAutosaveFile();
+// The name of the autosave file of a running copy of the program: the first
+// copy's (`copy` 1) "autosave.quorvane", as a single running copy's always
+// is, a further copy's "autosave-2.quorvane", "autosave-3.quorvane", ...
+QString autosaveFileName(int copy);
+inline constexpr int MaxAutosaveCopies = 99;
+
+// The lock file a running copy holds, for as long as it runs, for the
+// autosave file `autosavePath` it writes or was offered: hidden beside it,
+// ".autosave.quorvane.lock". Bytes as the file system names them.
+std::string autosaveLockPath(const std::string& autosavePath);
+
+// The folders the autosave goes to, each ending in "/": the program folder,
+// then the application data folder when that is another one.
+QStringList autosaveFolders();
+
+// Every autosave file of the program's names in those places, newest first:
+// the ones runs that did not end in order left behind, and the ones running
+// copies hold. A place whose text does not name it byte for byte is passed
+// over.
+QStringList leftAutosaveFiles();
 
 // The executable's folder when it cannot be written, so that the program
 // folder is the user's application data folder instead, with the system's

@@ -514,7 +514,7 @@ TEST_F(SheetStoreTest, AnAppDataFolderWhoseNameIsNotTextIsNeitherRecoveredNorCle
     WriteBytes(othersAutosave, "population.1.name:Other\r\n");
     setAppDataFolderOverride(shown);
     ::unlink(autosave().c_str());
-    EXPECT_EQ(leftAutosaveFile().toStdString(), "");
+    EXPECT_EQ(leftAutosaveFiles(), QStringList());
 
     ASSERT_EQ(main->createFromMenu("DotPlot"), 1);
     ScriptedDialogs dlg;
@@ -595,10 +595,19 @@ TEST_F(SheetStoreTest, AfterBothPlacesFailedTheAutosaveGoesBackNextToTheProgram)
     }
     EXPECT_FALSE(QFileInfo::exists(q(inData)));
 
-    // An older copy left in the second place does not win the recovery.
+    // An older copy left in the second place does not win the recovery: it
+    // is offered after the newest one, and declined.
     WriteBytes(inData, "population.1.name:Stale\r\n");
     setModified(inData, QDateTime::currentDateTime().addSecs(-3600));
-    restartWithRecovery();
+    main.reset();
+    resetSharedState();
+    {
+        ScriptedDialogs dlg;
+        dlg.expectMessage(RecoveryQuestion, "Recovery", MsgButtons::YesNo, MsgAnswer::Yes);
+        dlg.expectMessage(RecoveryQuestion, "Recovery", MsgButtons::YesNo, MsgAnswer::No);
+        start();
+        dlg.finish();
+    }
     EXPECT_NE(windowAt(5), nullptr);
     EXPECT_FALSE(g.PopulationTable[1].InUse);
 }
@@ -623,44 +632,74 @@ TEST_F(SheetStoreTest, BackNextToTheProgramTheAutosaveLeavesAnotherCopysInTheSec
     EXPECT_EQ(readAll(inData), others);
 }
 
-// Which of the two places a recovery takes when both hold an autosave.
+// The autosave files a recovery finds in the two places, and the order it
+// offers them in: the newest first, only the names the program gives.
+struct LeftFile {
+    bool inDataFolder;
+    const char* name;
+    int ageSeconds;
+};
+
 struct LeftAutosaves {
     const char* name;
-    int programAgeSeconds;  // -1: none there
-    int dataAgeSeconds;
-    const char* recovered;  // "program", "data" or ""
+    std::vector<LeftFile> left;
+    std::vector<std::string> offered;  // "program/<name>" or "data/<name>"
 };
 
 void PrintTo(const LeftAutosaves& left, std::ostream* out) { *out << left.name; }
 
 class LeftAutosaveTest : public ::testing::TestWithParam<LeftAutosaves> {};
 
-TEST_P(LeftAutosaveTest, TheNewerOneIsRecovered) {
+TEST_P(LeftAutosaveTest, TheNewestIsOfferedFirst) {
     TempFolder program, data;
     setProgramFolderOverride(q(program.path()));
     setAppDataFolderOverride(q(data.path()));
     const LeftAutosaves& left = GetParam();
-    const auto leave = [](const TempFolder& folder, int age) {
-        if (age < 0) return;
-        WriteBytes(folder.file("autosave.quorvane"), "x");
-        setModified(folder.file("autosave.quorvane"), QDateTime::currentDateTime().addSecs(-age));
-    };
-    leave(program, left.programAgeSeconds);
-    leave(data, left.dataAgeSeconds);
-    const std::string expected = std::string(left.recovered) == "program" ? program.file("autosave.quorvane")
-                                 : std::string(left.recovered) == "data"  ? data.file("autosave.quorvane")
-                                                                         : std::string();
-    EXPECT_EQ(leftAutosaveFile(), q(expected));
+    for (const LeftFile& file : left.left) {
+        const std::string path = (file.inDataFolder ? data : program).file(file.name);
+        WriteBytes(path, "x");
+        setModified(path, QDateTime::currentDateTime().addSecs(-file.ageSeconds));
+    }
+    QStringList expected;
+    for (const std::string& offered : left.offered) {
+        const bool inData = offered.rfind("data/", 0) == 0;
+        expected << q((inData ? data : program).file(offered.substr(offered.find('/') + 1)));
+    }
+    EXPECT_EQ(leftAutosaveFiles(), expected);
     setProgramFolderOverride(QString());
     setAppDataFolderOverride(QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Places, LeftAutosaveTest,
-    ::testing::Values(LeftAutosaves{"ProgramFolderNewer", 10, 3600, "program"},
-                      LeftAutosaves{"DataFolderNewer", 3600, 10, "data"},
-                      LeftAutosaves{"ProgramFolderOnly", 10, -1, "program"},
-                      LeftAutosaves{"DataFolderOnly", -1, 10, "data"}, LeftAutosaves{"Neither", -1, -1, ""}),
+    ::testing::Values(
+        LeftAutosaves{"ProgramFolderNewer",
+                      {{false, "autosave.quorvane", 10}, {true, "autosave.quorvane", 3600}},
+                      {"program/autosave.quorvane", "data/autosave.quorvane"}},
+        LeftAutosaves{"DataFolderNewer",
+                      {{false, "autosave.quorvane", 3600}, {true, "autosave.quorvane", 10}},
+                      {"data/autosave.quorvane", "program/autosave.quorvane"}},
+        LeftAutosaves{"ProgramFolderOnly", {{false, "autosave.quorvane", 10}}, {"program/autosave.quorvane"}},
+        LeftAutosaves{"DataFolderOnly", {{true, "autosave.quorvane", 10}}, {"data/autosave.quorvane"}},
+        LeftAutosaves{"Neither", {}, {}},
+        LeftAutosaves{"FurtherCopiesByAge",
+                      {{false, "autosave.quorvane", 3600},
+                       {false, "autosave-2.quorvane", 10},
+                       {false, "autosave-3.quorvane", 600},
+                       {true, "autosave-2.quorvane", 100},
+                       {true, "autosave-99.quorvane", 7200}},
+                      {"program/autosave-2.quorvane", "data/autosave-2.quorvane", "program/autosave-3.quorvane",
+                       "program/autosave.quorvane", "data/autosave-99.quorvane"}},
+        LeftAutosaves{"OnlyTheProgramsNames",
+                      {{false, "autosave-1.quorvane", 10},
+                       {false, "autosave-02.quorvane", 10},
+                       {false, "autosave-x.quorvane", 10},
+                       {false, "autosave-100.quorvane", 10},
+                       {false, "Autosave.quorvane", 10},
+                       {false, "autosave-2.quorvane.bak", 10},
+                       {false, ".autosave-2.quorvane.lock", 10},
+                       {true, "autosave-4.quorvane", 20}},
+                      {"data/autosave-4.quorvane"}}),
     [](const ::testing::TestParamInfo<LeftAutosaves>& info) { return std::string(info.param.name); });
 
 TEST_F(SheetStoreTest, TemporaryFilesOfAKilledWriteAreRemovedButNotARunningOnes) {
@@ -836,6 +875,172 @@ TEST_F(SheetStoreTest, AnOrderlyExitLeavesTheAutosaveAnotherRunningCopyWroteSinc
     dlg.finish();
     EXPECT_EQ(readAll(autosave()), others);
 }
+
+void exitInOrder(PaaIkkuna& main) {
+    ScriptedDialogs dlg;
+    dlg.expectMessage(ExitQuestion, "Exit the program", MsgButtons::OkCancel, MsgAnswer::Ok);
+    main.FileExit_Click();
+    dlg.finish();
+}
+
+// Another running copy of the program in a process of its own: a child of
+// this process holding every lock this one holds at the fork (a lock
+// belongs to the open file, which the child shares) until it is killed.
+// This process then lets go of its own descriptors and runs the next copy.
+class RunningCopy {
+public:
+    RunningCopy() : pid_(::fork()) {
+        if (pid_ == 0)
+            for (;;) ::pause();
+    }
+    ~RunningCopy() { kill(); }
+    RunningCopy(const RunningCopy&) = delete;
+    RunningCopy& operator=(const RunningCopy&) = delete;
+    bool running() const { return pid_ > 0; }
+    // No orderly exit runs; the system drops what it held.
+    void kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_;
+};
+
+// Where both copies autosave: next to the program, or the application data
+// folder while the program's folder takes no file.
+struct AutosavePlace {
+    const char* name;
+    bool programFolderBlocked;
+};
+
+void PrintTo(const AutosavePlace& place, std::ostream* out) { *out << place.name; }
+
+class TwoRunningCopiesTest : public SheetStoreTest, public ::testing::WithParamInterface<AutosavePlace> {
+protected:
+    void SetUp() override {
+        SheetStoreTest::SetUp();
+        if (GetParam().programFolderBlocked)
+            pointAutosaveAtBlockedProgramFolder(programDir.file("program"), appDataDir.file("data"));
+    }
+    std::string place() const {
+        return GetParam().programFolderBlocked ? appDataDir.file("data") + "/" : programDir.path();
+    }
+};
+
+// Copy A runs with a workspace, copy B is started from the same folder: B is
+// not offered A's live autosave, autosaves beside it under a name of its own,
+// and its orderly exit leaves A's alone. A is killed: the next start offers
+// A's workspace, and nothing of B's.
+TEST_P(TwoRunningCopiesTest, EachKeepsItsAutosaveThroughTheOthersExitAndRecoversItAfterAKill) {
+    buildWorkspace();
+    const Workspace a = Workspace::capture();
+    const std::string first = place() + "autosave.quorvane";
+    const std::string aText = readAll(first);
+    ASSERT_NE(aText.find("Lymphs: CD4 #1"), std::string::npos);
+
+    RunningCopy copyA;
+    ASSERT_TRUE(copyA.running());
+    main.reset();
+    resetSharedState();
+    {
+        ScriptedDialogs dlg;
+        start();
+        dlg.finish();
+    }
+    const std::string second = place() + "autosave-2.quorvane";
+    ASSERT_EQ(main->createFromMenu("DotPlot"), 1);
+    EXPECT_NE(readAll(second).find("window.1.type:DotPlot\r\n"), std::string::npos);
+    main->PiirraKaikki();
+    EXPECT_EQ(readAll(first), aText);
+
+    exitInOrder(*main);
+    EXPECT_FALSE(QFileInfo::exists(q(second)));
+    EXPECT_EQ(readAll(first), aText);
+
+    copyA.kill();
+    restartWithRecovery();
+    const Workspace recovered = Workspace::capture();
+    EXPECT_EQ(recovered.populations, a.populations);
+    EXPECT_EQ(recovered.windows, a.windows);
+    EXPECT_TRUE(recovered.membership == a.membership);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, TwoRunningCopiesTest,
+                         ::testing::Values(AutosavePlace{"NextToTheProgram", false},
+                                           AutosavePlace{"ApplicationDataFolder", true}),
+                         [](const ::testing::TestParamInfo<AutosavePlace>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Killed runs left autosaves in both places, and a running copy holds one
+// more: a start offers every one nobody holds, the newest first, and writes
+// over none before it has been answered; an orderly exit removes every one
+// offered with its lock file, and leaves the held one and its lock alone.
+struct RecoveryAnswers {
+    const char* name;
+    std::vector<MsgAnswer> answers;  // to the offers, newest first
+    int windowsRecovered;            // the dot plots of the workspace last taken
+};
+
+void PrintTo(const RecoveryAnswers& row, std::ostream* out) { *out << row.name; }
+
+class LeftAutosavesOfferedTest : public SheetStoreTest, public ::testing::WithParamInterface<RecoveryAnswers> {};
+
+TEST_P(LeftAutosavesOfferedTest, NewestFirstAndTheOffersGoAtAnOrderlyExit) {
+    // Workspaces of one to four dot plots, each as its autosave holds it.
+    std::vector<std::string> sheets{""};
+    for (int n = 1; n <= 4; ++n) {
+        ASSERT_EQ(main->createFromMenu("DotPlot"), n);
+        sheets.push_back(readAll(autosave()));
+    }
+    main.reset();
+    ASSERT_EQ(::unlink(autosave().c_str()), 0);
+    const auto leave = [](const std::string& path, const std::string& sheet, int ageSeconds) {
+        WriteBytes(path, sheet);
+        setModified(path, QDateTime::currentDateTime().addSecs(-ageSeconds));
+    };
+    leave(programDir.file("autosave.quorvane"), sheets[1], 3000);
+    leave(appDataDir.file("autosave.quorvane"), sheets[2], 600);
+    leave(programDir.file("autosave-3.quorvane"), sheets[3], 10);
+    const std::string held = programDir.file("autosave-2.quorvane");
+    leave(held, sheets[4], 5);
+    const int lock = ::open(autosaveLockPath(held).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+
+    const RecoveryAnswers& row = GetParam();
+    resetSharedState();
+    {
+        ScriptedDialogs dlg;
+        for (const MsgAnswer answer : row.answers)
+            dlg.expectMessage(RecoveryQuestion, "Recovery", MsgButtons::YesNo, answer);
+        start();
+        dlg.finish();
+    }
+    if (row.windowsRecovered > 0) {
+        EXPECT_NE(windowAt(row.windowsRecovered), nullptr);
+    }
+    EXPECT_EQ(windowAt(row.windowsRecovered + 1), nullptr);
+    main->PiirraKaikki();
+    EXPECT_EQ(readAll(held), sheets[4]);
+
+    exitInOrder(*main);
+    EXPECT_EQ(NamesIn(programDir.path()),
+              (std::vector<std::string>{".autosave-2.quorvane.lock", "autosave-2.quorvane"}));
+    EXPECT_EQ(NamesIn(appDataDir.path()), std::vector<std::string>{});
+    EXPECT_EQ(readAll(held), sheets[4]);
+    ::close(lock);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, LeftAutosavesOfferedTest,
+    ::testing::Values(RecoveryAnswers{"NoneTaken", {MsgAnswer::No, MsgAnswer::No, MsgAnswer::No}, 0},
+                      RecoveryAnswers{"NewestTaken", {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::No}, 3},
+                      RecoveryAnswers{"SecondTaken", {MsgAnswer::No, MsgAnswer::Yes, MsgAnswer::No}, 2},
+                      RecoveryAnswers{"NewestThenOldestTaken", {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Yes}, 1}),
+    [](const ::testing::TestParamInfo<RecoveryAnswers>& info) { return std::string(info.param.name); });
 
 // Every name as its bytes: a folder and a file named in Latin-1 (not text)
 // go into the sheet, the autosave and a package exactly, and each brings
