@@ -471,6 +471,16 @@ std::string SheetStore::ownAutosaveIn(const std::string& folder, int& error) {
         // Its lock file was removed or replaced by hand: the name is chosen again.
         writtenNames_.erase(written);
     }
+    // One this run was offered and holds is written over first, so that a
+    // recovered workspace leaves no second copy of itself beside its own.
+    for (int copy = 1; copy <= MaxAutosaveCopies; ++copy) {
+        const std::string path = folder + autosaveFileName(copy).toStdString();
+        const auto held = heldNames_.find(path);
+        if (held != heldNames_.end() && held->second.held() && holdsOwnAutosave(path)) {
+            writtenNames_[folder] = path;
+            return path;
+        }
+    }
     for (int copy = 1; copy <= MaxAutosaveCopies; ++copy) {
         const std::string path = folder + autosaveFileName(copy).toStdString();
         auto held = heldNames_.find(path);

@@ -60,9 +60,9 @@ private:
     bool writeAutosave(const std::string& text);
     // This run's autosave file in `folder` (bytes, ending in "/"): the name
     // it took there before while it still holds it, else the first of the
-    // program's autosave names whose lock it holds or takes now and that
-    // holds no autosave but this run's. Empty when none, with the system's
-    // error in `error`.
+    // offered autosaves it holds, else the first of the program's autosave
+    // names whose lock it holds or takes now and that holds no autosave but
+    // this run's. Empty when none, with the system's error in `error`.
     std::string ownAutosaveIn(const std::string& folder, int& error);
     // Holds the lock of the autosave file `path` (bytes) for this run. False
     // only when another running copy holds it; a name nobody can lock

@@ -968,6 +968,37 @@ TEST_P(TwoRunningCopiesTest, EachKeepsItsAutosaveThroughTheOthersExitAndRecovers
     EXPECT_TRUE(recovered.membership == a.membership);
 }
 
+// The first copy ends in order while the second runs, then the second is
+// killed: the next start offers the second's workspace, and goes on writing
+// it under the name it came from, with no copy of it beside.
+TEST_P(TwoRunningCopiesTest, TheSecondsRecoveredWorkspaceGoesOnUnderItsOwnName) {
+    ASSERT_EQ(main->createFromMenu("DotPlot"), 1);
+    const std::string first = place() + "autosave.quorvane";
+    ASSERT_TRUE(QFileInfo::exists(q(first)));
+    {
+        RunningCopy copyA;
+        ASSERT_TRUE(copyA.running());
+        main.reset();
+        resetSharedState();
+        start();
+        ASSERT_EQ(main->createFromMenu("DotPlot"), 1);
+        ASSERT_EQ(main->createFromMenu("DotPlot"), 2);
+        // A ends in order: its autosave goes, then its lock.
+        ASSERT_EQ(::unlink(first.c_str()), 0);
+        ASSERT_EQ(::unlink(autosaveLockPath(first).c_str()), 0);
+    }
+    ASSERT_EQ(main->createFromMenu("DotPlot"), 3);
+    const std::string second = place() + "autosave-2.quorvane";
+    ASSERT_NE(readAll(second).find("window.3.type:DotPlot\r\n"), std::string::npos);
+
+    restartWithRecovery();
+    EXPECT_NE(windowAt(3), nullptr);
+    main->PiirraKaikki();
+    EXPECT_EQ(NamesIn(place()), (std::vector<std::string>{".autosave-2.quorvane.lock", "autosave-2.quorvane"}));
+    exitInOrder(*main);
+    EXPECT_EQ(NamesIn(place()), std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Places, TwoRunningCopiesTest,
                          ::testing::Values(AutosavePlace{"NextToTheProgram", false},
                                            AutosavePlace{"ApplicationDataFolder", true}),
