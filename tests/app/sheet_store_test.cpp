@@ -1006,6 +1006,36 @@ INSTANTIATE_TEST_SUITE_P(Places, TwoRunningCopiesTest,
                              return std::string(info.param.name);
                          });
 
+// Something other than a lock file of the run's own under the first lock
+// file's name (a link to a file of the user's, a pipe): nobody can hold that
+// name, so the run autosaves under the next one, and what the link names is
+// never opened, written or removed.
+TEST_F(SheetStoreTest, ALockNameThatIsNoLockFileIsPassedOver) {
+    const std::string lockName = autosaveLockPath(autosave());
+    const std::string outside = dataDir.file("outside.txt");
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "pipe" : "link");
+        main.reset();
+        resetSharedState();
+        QFile::remove(q(autosave()));
+        QFile::remove(q(lockName));
+        WriteBytes(outside, "the user's");
+        if (pipe) {
+            ASSERT_TRUE(MakeSpecialFile(lockName, SpecialFile::Pipe));
+        } else {
+            MakeLink(outside, lockName);
+        }
+        start();
+        ASSERT_EQ(main->createFromMenu("DotPlot"), 1);
+        EXPECT_FALSE(QFileInfo::exists(q(autosave())));
+        EXPECT_NE(readAll(programDir.file("autosave-2.quorvane")).find("window.1.type:DotPlot\r\n"),
+                  std::string::npos);
+        exitInOrder(*main);
+        EXPECT_EQ(NamesIn(programDir.path()), std::vector<std::string>{".autosave.quorvane.lock"});
+        EXPECT_EQ(readAll(outside), "the user's");
+    }
+}
+
 // Killed runs left autosaves in both places, and a running copy holds one
 // more: a start offers every one nobody holds, the newest first, and writes
 // over none before it has been answered; an orderly exit removes every one
