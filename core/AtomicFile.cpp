@@ -365,8 +365,20 @@ bool OpenFileLiesAt(int fd, const std::string& target) {
     const std::string_view real(name.data(), static_cast<size_t>(n));
     if (real == target) return true;
     constexpr std::string_view Removed = " (deleted)";
-    return opened.st_nlink == 0 && real.size() == target.size() + Removed.size() &&
-           real.substr(0, target.size()) == target && real.substr(target.size()) == Removed;
+    if (opened.st_nlink == 0 && real.size() == target.size() + Removed.size() &&
+        real.substr(0, target.size()) == target && real.substr(target.size()) == Removed)
+        return true;
+    // A file system that ignores case (a memory stick's) names the file as
+    // it is stored, which may be spelt otherwise than the path asked for it:
+    // the same letters, and the path still leading to the very file, count.
+    struct stat named {};
+    return real.size() == target.size() &&
+           std::equal(real.begin(), real.end(), target.begin(),
+                      [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) ==
+                                 std::tolower(static_cast<unsigned char>(b));
+                      }) &&
+           ::lstat(target.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
 int CreateNewFile(const std::string& path, unsigned mode, int& systemError) {

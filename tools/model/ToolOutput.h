@@ -1,7 +1,8 @@
 #pragma once
 // The files a tool writes: its text output (appended line by line, 8-bit,
 // CR LF) and the names it may give them. A tool writes only inside its
-// folder: a name that is absolute or climbs out with ".." is refused.
+// folder: a name that is absolute or climbs out with ".." is refused, and
+// so is one whose links lead out of the folder (checked by the writers).
 #include <memory>
 #include <ostream>
 #include <string>
