@@ -553,6 +553,33 @@ FileWriteResult WriteFileAtomically(const std::string& path, std::string_view by
     return result;
 }
 
+namespace {
+
+// Makes the file `target` (a path ResolveWriteTarget gave) new and open for
+// appending, in its folder only while that folder is the one the path was
+// resolved to. -1 with the system's error; ELOOP when the folder is now
+// reached another way.
+int createInResolvedFolder(const std::string& target, int& error) {
+    const std::string folderPath = folderOf(target);
+    const int folder = ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) {
+        error = errno == ENOTDIR ? ELOOP : errno;
+        return -1;
+    }
+    int fd = -1;
+    if (OpenFileLiesAt(folder, folderPath)) {
+        fd = ::openat(folder, nameOf(target).c_str(),
+                      O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        error = fd < 0 ? errno : 0;
+    } else {
+        error = ELOOP;
+    }
+    ::close(folder);
+    return fd;
+}
+
+}  // namespace
+
 int OpenForAppending(const std::string& path, FileWriteResult& result, int& systemError,
                      const std::string& insideFolder) {
     result = FileWriteResult::Ok;
@@ -578,7 +605,11 @@ int OpenForAppending(const std::string& path, FileWriteResult& result, int& syst
         const FileWriteResult checked = checkWriteTarget(path, target, info, exists, error, insideFolder);
         if (checked != FileWriteResult::Ok) return failed(checked, error);
         AtRaceMoment(RaceMoment::LinksFollowed, target);
-        fd = OpenRegularFile(target, &error, RegularOpen::AppendOrCreateNotThroughALink);
+        // A missing file is made through its folder, held open and checked
+        // first: nothing is made where a link put on the way would lead.
+        fd = exists ? OpenRegularFile(target, &error, RegularOpen::AppendOrCreateNotThroughALink)
+                    : createInResolvedFolder(target, error);
+        if (fd < 0 && !exists && error == EEXIST) error = ELOOP;  // made meanwhile: looked at again
         if (fd >= 0 && !OpenFileLiesAt(fd, target)) {
             ::close(fd);
             fd = -1;

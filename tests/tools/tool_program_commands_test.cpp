@@ -787,27 +787,35 @@ TEST_F(ToolProgramTest, LinksOutOfTheToolFolderAreRefused) {
 
 // The moment after the tool's output name was found inside its folder, a
 // folder on its way is replaced by a link out of it: the file the open was
-// led to is not written, and the run ends there.
+// led to is not written, nor made where it was missing, and the run ends
+// there.
 TEST_F(ToolProgramTest, AFolderSwappedForALinkOutAfterTheLookTakesNoWriteOut) {
-    TempFolder outside;
-    WriteBytes(outside.file("x.txt"), "the user's own");
-    std::filesystem::create_directory(data.file("sub"));
-    int swaps = 0;
-    SetRaceHookForTests([&](RaceMoment moment, const std::string&) {
-        if (moment != RaceMoment::LinksFollowed || swaps > 0) return;
-        ++swaps;
-        std::filesystem::rename(data.file("sub"), data.file("sub.old"));
-        MakeLink(outside.path(), data.file("sub"));
-    });
-    dialogs.expectMessage(abortText(2) + "\nThe output file could not be opened:\n" +
-                              QString::fromStdString(data.file("sub/x.txt")) + "\n" +
-                              QString::fromStdString(FileWriteReason(FileWriteResult::OutsideFolder, 0)),
-                          "Fatal error", MsgAnswer::Ok);
-    run(script({"folder.set:" + data.path(), "output.set:sub/x.txt", "output.write:x", "$after.set:ran"}));
-    SetRaceHookForTests(nullptr);
-    EXPECT_EQ(swaps, 1);
-    EXPECT_EQ(value("$after"), "<none>");
-    EXPECT_EQ(readAll(outside.file("x.txt")), "the user's own");
+    for (const std::string name : {"x.txt", "new.txt"}) {
+        SCOPED_TRACE(name);
+        TempFolder outside;
+        WriteBytes(outside.file("x.txt"), "the user's own");
+        std::filesystem::remove_all(data.file("sub"));
+        std::filesystem::remove_all(data.file("sub.old"));
+        std::filesystem::create_directory(data.file("sub"));
+        int swaps = 0;
+        SetRaceHookForTests([&](RaceMoment moment, const std::string&) {
+            if (moment != RaceMoment::LinksFollowed || swaps > 0) return;
+            ++swaps;
+            std::filesystem::rename(data.file("sub"), data.file("sub.old"));
+            MakeLink(outside.path(), data.file("sub"));
+        });
+        dialogs.expectMessage(abortText(2) + "\nThe output file could not be opened:\n" +
+                                  QString::fromStdString(data.file("sub/" + name)) + "\n" +
+                                  QString::fromStdString(FileWriteReason(FileWriteResult::OutsideFolder, 0)),
+                              "Fatal error", MsgAnswer::Ok);
+        run(script({"folder.set:" + data.path(), "output.set:sub/" + name, "output.write:x", "$after.set:ran"}));
+        SetRaceHookForTests(nullptr);
+        dialogs.finish();
+        EXPECT_EQ(swaps, 1);
+        EXPECT_EQ(value("$after"), "<none>");
+        EXPECT_EQ(readAll(outside.file("x.txt")), "the user's own");
+        EXPECT_EQ(NamesIn(outside.path()), std::vector<std::string>{"x.txt"});
+    }
 }
 
 // In a tool folder everyone may write and only owners may clean (as /tmp),
