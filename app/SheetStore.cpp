@@ -180,14 +180,29 @@ enum class PackedWrite { Written, NameTaken, Failed };
 
 // Writes `data` as a new file under the free name `path`, through the
 // descriptor that made it: a link or a file put in its place meanwhile
-// gets nothing, and the name then counts as taken. On a failure `error`
-// holds the system's error.
-PackedWrite writeUnderFreeName(const std::string& path, std::string_view data, int& error) {
+// gets nothing, and the name then counts as taken. Nothing is written
+// either unless the file was made at `reached`, where the write rules
+// resolved the path to (a link put on the folder's way meanwhile, such as
+// another user's in a shared folder, would have led the making elsewhere).
+// On a failure `why` and `error` say why.
+PackedWrite writeUnderFreeName(const std::string& path, const std::string& reached, std::string_view data,
+                               FileWriteResult& why, int& error) {
     const int fd = CreateNewFile(path, 0666, error);
+    why = FileWriteResultOf(error);
     if (fd < 0) return error == EEXIST ? PackedWrite::NameTaken : PackedWrite::Failed;
     PackedWrite result = PackedWrite::Written;
-    if (!WriteAllTo(fd, data) || ::fsync(fd) != 0) {
+    if (!OpenFileLiesAt(fd, reached)) {
+        // Said as a look at the way now says it, where it can be.
+        std::string target;
+        why = ResolveWriteTarget(path, target, &error);
+        if (why == FileWriteResult::Ok) {
+            why = FileWriteResult::Failed;
+            error = EAGAIN;
+        }
+        result = PackedWrite::Failed;
+    } else if (!WriteAllTo(fd, data) || ::fsync(fd) != 0) {
         error = errno;
+        why = FileWriteResultOf(error);
         result = PackedWrite::Failed;
     } else if (!NamesOpenFile(path, fd)) {
         result = PackedWrite::NameTaken;
@@ -204,6 +219,16 @@ PackedWrite writeUnderFreeName(const std::string& path, std::string_view data, i
 // the package brings lands in its folder, never where a link points. Empty
 // when it cannot be written.
 std::string extractPackedFile(const std::string& folder, const std::string& name, std::string_view data) {
+    // The folder is reached by the write rules: a link of another user in a
+    // shared folder on its way is not followed for what the package brings.
+    std::string reached;
+    int error = 0;
+    if (const FileWriteResult reach = ResolveWriteTarget(folder.empty() ? std::string(".") : folder, reached, &error);
+        reach != FileWriteResult::Ok) {
+        showSaveError(pathText(folder + name), FileWriteReason(reach, error));
+        return {};
+    }
+    const std::string reachedFolder = reached.back() == '/' ? reached : reached + "/";
     for (int k = 1; k <= 1000; ++k) {
         const std::string target = folder + PackageCopyName(name, k);
         const PackedName state = packedNameState(target);
@@ -211,12 +236,15 @@ std::string extractPackedFile(const std::string& folder, const std::string& name
         if (state == PackedName::RegularFile || state == PackedName::Taken) continue;
         // A name too long for the file system (a long name given a number)
         // is said to be so: no later number makes it shorter.
-        int error = ENAMETOOLONG;
-        const PackedWrite written =
-            state == PackedName::Free ? writeUnderFreeName(target, data, error) : PackedWrite::Failed;
+        error = ENAMETOOLONG;
+        FileWriteResult why = FileWriteResult::Failed;
+        const PackedWrite written = state == PackedName::Free
+                                        ? writeUnderFreeName(target, reachedFolder + PackageCopyName(name, k), data,
+                                                             why, error)
+                                        : PackedWrite::Failed;
         if (written == PackedWrite::Written) return target;
         if (written == PackedWrite::NameTaken) continue;  // taken since it was looked at
-        showSaveError(pathText(target), FileWriteReason(FileWriteResultOf(error), error));
+        showSaveError(pathText(target), FileWriteReason(why, error));
         return {};
     }
     showSaveError(pathText(folder + name), "Every free name beside it is taken");

@@ -3,6 +3,7 @@
 #include "core/RaceHook.h"
 #include "core/RegularFile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <climits>
 #include <atomic>
+#include <deque>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -103,12 +105,19 @@ bool isTemporaryOf(std::string_view entry, const std::string& pattern) {
 // write holds a lock on its temporary file until it has been renamed, and
 // the system drops the lock of a killed one: a file we can lock is nobody's.
 // Only a regular file of the user's own goes; a link, a folder or another
-// user's file of such a name stays.
+// user's file of such a name stays. `path` is resolved by the write rules,
+// and the folder looked through is the one it names: one a link put on the
+// way since then leads to is left alone.
 void removeStaleTemporaries(const std::string& path) {
     const std::string folder = folderOf(path);
     const std::string pattern = WriteTemporaryName(nameOf(path), std::string(TempUniqueLength, 'X'));
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folderFd < 0) return;
+    DIR* dir = OpenFileLiesAt(folderFd, folder) ? ::fdopendir(folderFd) : nullptr;
+    if (!dir) {
+        ::close(folderFd);
+        return;
+    }
     while (const dirent* entry = ::readdir(dir)) {
         if (!isTemporaryOf(entry->d_name, pattern)) continue;
         const std::string left = folder + "/" + entry->d_name;
@@ -152,17 +161,93 @@ std::string folderPrefix(const std::string& path) {
 // The longest chain of links followed, as the system's own limit.
 constexpr int MaxLinkHops = 40;
 
+// Whether the link `link` in the folder `folder` may be followed: in a
+// folder with the sticky bit that everyone may write (as /tmp) only a link
+// of the user's own or of the folder's owner is. Anyone may make a link
+// there, so another user's link could point a name the program writes at
+// any file of the user; the system has the same rule for its own lookups
+// but a machine may have it turned off, and the writers follow links
+// themselves. 0, or the error of the refusal (EACCES) or of the look.
+int linkMayBeFollowed(const std::string& folder, const struct stat& link) {
+    struct stat shared {};
+    if (::stat(folder.c_str(), &shared) != 0) return errno;
+    const bool sharedFolder = (shared.st_mode & S_ISVTX) != 0 && (shared.st_mode & S_IWOTH) != 0;
+    if (!sharedFolder || link.st_uid == ::geteuid() || link.st_uid == shared.st_uid) return 0;
+    return EACCES;
+}
+
+// `done` (a path with no link, "." or ".." in it; empty for the working
+// folder) with `part` added.
+std::string joined(const std::string& done, const std::string& part) {
+    if (done.empty()) return part;
+    return done.back() == '/' ? done + part : done + "/" + part;
+}
+
+// The folder holding `done`: its last name taken off, lexically, which is
+// right since no name in it is a link.
+std::string parentOf(const std::string& done) {
+    const size_t slash = done.rfind('/');
+    if (done.empty() || done == ".." || (done.size() > 2 && done.compare(done.size() - 3, 3, "/..") == 0))
+        return joined(done, "..");
+    if (slash == std::string::npos) return {};
+    return slash == 0 ? std::string("/") : done.substr(0, slash);
+}
+
+// The names of `path` between "/", in order, empty ones left out.
+std::deque<std::string> namesOf(const std::string& path) {
+    std::deque<std::string> names;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t slash = std::min(path.find('/', start), path.size());
+        if (slash > start) names.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return names;
+}
+
+// The working folder as the system names it (with no link in it), or empty
+// when it cannot be named.
+std::string workingFolder() {
+    std::vector<char> buffer(PATH_MAX + 1);
+    return ::getcwd(buffer.data(), buffer.size()) ? std::string(buffer.data()) : std::string();
+}
+
+// True when the resolved path `path` lies inside the resolved folder `folder`.
+bool liesInside(const std::string& path, const std::string& folder) {
+    if (folder == "/") return path.size() > 1 && path.front() == '/';
+    return path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 &&
+           path[folder.size()] == '/';
+}
+
+// Checks the resolved `target` lies inside `insideFolder` (nothing to check
+// when it is empty), the folder resolved by the same rules.
+FileWriteResult checkInside(const std::string& target, const std::string& insideFolder, int& error) {
+    error = 0;
+    if (insideFolder.empty()) return FileWriteResult::Ok;
+    std::string folder;
+    const FileWriteResult resolved = ResolveWriteTarget(insideFolder, folder, &error);
+    if (resolved != FileWriteResult::Ok) return resolved;
+    if (liesInside(target, folder)) return FileWriteResult::Ok;
+    error = EACCES;
+    return FileWriteResult::OutsideFolder;
+}
+
 // Finds the file a write of `path` changes and checks it may be written:
 // not a folder, and, where it exists, a regular file. `info` and `exists`
 // describe the target; on a refusal the result says why and `error` holds
 // the system's error number (0 for a file that is no regular file).
 FileWriteResult checkWriteTarget(const std::string& path, std::string& target, struct stat& info, bool& exists,
-                                 int& error) {
+                                 int& error, const std::string& insideFolder = {}) {
     error = 0;
     exists = false;
-    if (path.empty() || path.back() == '/') error = EISDIR;
-    else ResolveWriteTarget(path, target, &error);
-    if (error != 0) return FileWriteResultOf(error);
+    if (path.empty() || path.back() == '/') {
+        error = EISDIR;
+        return FileWriteResultOf(error);
+    }
+    const FileWriteResult resolved = ResolveWriteTarget(path, target, &error);
+    if (resolved != FileWriteResult::Ok) return resolved;
+    const FileWriteResult inside = checkInside(target, insideFolder, error);
+    if (inside != FileWriteResult::Ok) return inside;
     exists = ::stat(target.c_str(), &info) == 0;
     if (exists && S_ISDIR(info.st_mode)) {
         error = EISDIR;
@@ -198,32 +283,102 @@ std::string FileWriteReason(FileWriteResult result, int systemError) {
     if (result == FileWriteResult::NotAFile) return "Not a regular file (a pipe, a device or a socket)";
     if (result == FileWriteResult::TemporaryTaken)
         return "Another program took, removed or replaced the temporary file of the write in its folder";
+    if (result == FileWriteResult::LinkOfAnotherUser)
+        return "A link of another user in a shared folder is not followed";
+    if (result == FileWriteResult::OutsideFolder) return "The file lies outside the folder it may be written in";
     if (systemError != 0) return std::strerror(systemError);
     return "Unknown error";
 }
 
-bool ResolveWriteTarget(const std::string& path, std::string& target, int* systemError) {
-    if (systemError) *systemError = 0;
-    std::string current = path;
-    for (int hop = 0; hop <= MaxLinkHops; ++hop) {
+FileWriteResult ResolveWriteTarget(const std::string& path, std::string& target, int* systemError) {
+    int ignored = 0;
+    int& error = systemError ? *systemError : ignored;
+    error = 0;
+    // Each name is looked at in turn, in the folder the names before it led
+    // to, as the system resolves a path, so a link anywhere on the way is
+    // seen and judged, not only one of the last name.
+    std::string done = path.empty() || path.front() == '/' ? std::string("/") : workingFolder();
+    std::deque<std::string> names = namesOf(path);
+    int hops = 0;
+    while (!names.empty()) {
+        const std::string name = std::move(names.front());
+        names.pop_front();
+        if (name == ".") continue;
+        if (name == "..") {
+            done = parentOf(done);
+            continue;
+        }
+        const std::string next = joined(done, name);
         struct stat info {};
-        // Whatever is not a link (or not there yet) is the file written;
-        // a folder on the way that cannot be read gives its error later.
-        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            target = current;
-            return true;
+        if (::lstat(next.c_str(), &info) != 0) {
+            error = errno;
+            // Only the file written itself may be missing: the write makes it.
+            if (error == ENOENT && names.empty()) {
+                error = 0;
+                done = next;
+                break;
+            }
+            return FileWriteResultOf(error);
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            done = next;
+            continue;
+        }
+        if (++hops > MaxLinkHops) {
+            error = ELOOP;
+            return FileWriteResultOf(error);
+        }
+        if (const int refused = linkMayBeFollowed(done.empty() ? std::string(".") : done, info); refused != 0) {
+            error = refused;
+            return refused == EACCES ? FileWriteResult::LinkOfAnotherUser : FileWriteResultOf(refused);
         }
         std::vector<char> link(PATH_MAX + 1);
-        const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+        const ssize_t n = ::readlink(next.c_str(), link.data(), link.size());
         if (n <= 0 || static_cast<size_t>(n) >= link.size()) {
-            if (systemError) *systemError = n < 0 ? errno : ENAMETOOLONG;
-            return false;
+            error = n < 0 ? errno : ENAMETOOLONG;
+            return FileWriteResultOf(error);
         }
         const std::string named(link.data(), static_cast<size_t>(n));
-        current = named.front() == '/' ? named : folderPrefix(current) + named;
+        std::deque<std::string> linked = namesOf(named);
+        names.insert(names.begin(), linked.begin(), linked.end());
+        if (named.front() == '/') done = "/";
     }
-    if (systemError) *systemError = ELOOP;
-    return false;
+    target = done.empty() ? std::string(".") : done;
+    return FileWriteResult::Ok;
+}
+
+bool OpenFileLiesAt(int fd, const std::string& target) {
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) return false;
+    char entry[40];
+    std::snprintf(entry, sizeof entry, "/proc/self/fd/%d", fd);
+    std::vector<char> name(PATH_MAX + 32);
+    const ssize_t n = target.empty() || target.front() != '/' ? -1 : ::readlink(entry, name.data(), name.size());
+    if (n < 0) {
+        // Without the system's own name of it (no /proc mounted, or no name
+        // of the working folder to compare it with), the path must still
+        // lead to it.
+        struct stat named {};
+        return ::lstat(target.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+    }
+    if (n <= 0 || static_cast<size_t>(n) >= name.size()) return false;
+    const std::string_view real(name.data(), static_cast<size_t>(n));
+    if (real == target) return true;
+    constexpr std::string_view Removed = " (deleted)";
+    if (opened.st_nlink == 0 && real.size() == target.size() + Removed.size() &&
+        real.substr(0, target.size()) == target && real.substr(target.size()) == Removed)
+        return true;
+    // A file system that ignores case (a memory stick's) names the file as
+    // it is stored, which may be spelt otherwise than the path asked for it:
+    // the same letters, and the path still leading to the very file, count.
+    struct stat named {};
+    return real.size() == target.size() &&
+           std::equal(real.begin(), real.end(), target.begin(),
+                      [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) ==
+                                 std::tolower(static_cast<unsigned char>(b));
+                      }) &&
+           ::lstat(target.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
 int CreateNewFile(const std::string& path, unsigned mode, int& systemError) {
@@ -267,11 +422,13 @@ FileWriteResult AtomicFileWriter::open() {
     result_ = FileWriteResult::Ok;
     struct stat target {};
     int error = 0;
-    const FileWriteResult checked = checkWriteTarget(path_, target_, target, existed_, error);
+    const FileWriteResult checked = checkWriteTarget(path_, target_, target, existed_, error, inside_);
     // A folder of that name, or a file the user may not change, is not
     // replaced behind their back by a rename; a pipe or a device is no file
     // to replace at all.
-    if (checked == FileWriteResult::NotAFile) {
+    if (checked != FileWriteResult::Ok && checked != FileWriteResult::Failed &&
+        checked != FileWriteResult::AccessDenied) {
+        error_ = error;
         result_ = checked;
         return result_;
     }
@@ -282,6 +439,7 @@ FileWriteResult AtomicFileWriter::open() {
     // process's umask is never changed: other threads make files meanwhile.
     mode_ = existed_ ? target.st_mode & 07777 : 0666;
 
+    AtRaceMoment(RaceMoment::LinksFollowed, target_);
     if (firstWriteOf(target_)) removeStaleTemporaries(target_);
     const std::string prefix = folderPrefix(target_);
     const std::string name = nameOf(target_);
@@ -333,9 +491,34 @@ FileWriteResult AtomicFileWriter::commit() {
         result_ = FileWriteResult::TemporaryTaken;
         return result_;
     }
+    // The file takes its name through the folder held open here, and only
+    // while that is the folder the target was found in and holds the file
+    // written under its temporary name: a link put on the folder's way
+    // since open() (another user's in a shared folder, or one out of the
+    // folder the write is kept to) cannot lead the rename anywhere else.
+    const int folder = ::open(folderOf(target_).c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat temp {}, written {};
+    const bool sameFolder = folder >= 0 && OpenFileLiesAt(folder, folderOf(target_)) &&
+                            ::fstatat(folder, nameOf(temp_).c_str(), &temp, AT_SYMLINK_NOFOLLOW) == 0 &&
+                            ::fstat(fd_, &written) == 0 && temp.st_dev == written.st_dev &&
+                            temp.st_ino == written.st_ino;
     // Renamed while still open, so the lock covers the file until it has its
     // final name.
-    if (std::rename(temp_.c_str(), target_.c_str()) != 0) return fail(errno);
+    int error = 0;
+    if (sameFolder && ::renameat(folder, nameOf(temp_).c_str(), folder, nameOf(target_).c_str()) != 0) error = errno;
+    if (folder >= 0) ::close(folder);
+    if (!sameFolder) {
+        // Said as the first look would have said it, where it can be.
+        std::string target;
+        struct stat info {};
+        bool exists = false;
+        const FileWriteResult now = checkWriteTarget(path_, target, info, exists, error, inside_);
+        cancel();
+        result_ = now == FileWriteResult::Ok ? FileWriteResult::Failed : now;
+        error_ = now == FileWriteResult::Ok ? EAGAIN : error;
+        return result_;
+    }
+    if (error != 0) return fail(error);
     temp_.clear();
     const int fd = fd_;
     fd_ = -1;
@@ -358,8 +541,9 @@ void AtomicFileWriter::cancel() {
 }
 
 FileWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes, bool syncToDisk,
-                                    int* systemError) {
+                                    int* systemError, const std::string& insideFolder) {
     AtomicFileWriter writer(path, syncToDisk);
+    writer.keepInside(insideFolder);
     FileWriteResult result = writer.open();
     if (result == FileWriteResult::Ok) {
         writer.write(bytes);
@@ -369,7 +553,35 @@ FileWriteResult WriteFileAtomically(const std::string& path, std::string_view by
     return result;
 }
 
-int OpenForAppending(const std::string& path, FileWriteResult& result, int& systemError) {
+namespace {
+
+// Makes the file `target` (a path ResolveWriteTarget gave) new and open for
+// appending, in its folder only while that folder is the one the path was
+// resolved to. -1 with the system's error; ELOOP when the folder is now
+// reached another way.
+int createInResolvedFolder(const std::string& target, int& error) {
+    const std::string folderPath = folderOf(target);
+    const int folder = ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) {
+        error = errno == ENOTDIR ? ELOOP : errno;
+        return -1;
+    }
+    int fd = -1;
+    if (OpenFileLiesAt(folder, folderPath)) {
+        fd = ::openat(folder, nameOf(target).c_str(),
+                      O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        error = fd < 0 ? errno : 0;
+    } else {
+        error = ELOOP;
+    }
+    ::close(folder);
+    return fd;
+}
+
+}  // namespace
+
+int OpenForAppending(const std::string& path, FileWriteResult& result, int& systemError,
+                     const std::string& insideFolder) {
     result = FileWriteResult::Ok;
     systemError = 0;
     const auto failed = [&](FileWriteResult why, int error) {
@@ -386,10 +598,23 @@ int OpenForAppending(const std::string& path, FileWriteResult& result, int& syst
     // put in its place since they were followed is followed again, checked
     // like the first, and never written through unchecked. Only a regular
     // file is opened: a pipe or a device put in its place is refused unopened.
+    // Once open, the descriptor must be on the file the path was resolved
+    // to: a link put on a folder's place on the way meanwhile may have led
+    // the open elsewhere, and the path is then resolved and checked again.
     for (int hop = 0; fd < 0; ++hop) {
-        const FileWriteResult checked = checkWriteTarget(path, target, info, exists, error);
+        const FileWriteResult checked = checkWriteTarget(path, target, info, exists, error, insideFolder);
         if (checked != FileWriteResult::Ok) return failed(checked, error);
-        fd = OpenRegularFile(target, &error, RegularOpen::AppendOrCreateNotThroughALink);
+        AtRaceMoment(RaceMoment::LinksFollowed, target);
+        // A missing file is made through its folder, held open and checked
+        // first: nothing is made where a link put on the way would lead.
+        fd = exists ? OpenRegularFile(target, &error, RegularOpen::AppendOrCreateNotThroughALink)
+                    : createInResolvedFolder(target, error);
+        if (fd < 0 && !exists && error == EEXIST) error = ELOOP;  // made meanwhile: looked at again
+        if (fd >= 0 && !OpenFileLiesAt(fd, target)) {
+            ::close(fd);
+            fd = -1;
+            error = ELOOP;
+        }
         if (fd >= 0) break;
         if (error == ELOOP && hop < MaxLinkHops) continue;
         return error == 0 ? failed(FileWriteResult::NotAFile, 0) : failed(FileWriteResultOf(error), error);
@@ -428,11 +653,12 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     return true;
 }
 
-FileWriteResult CheckWriteTarget(const std::string& path, bool& exists, int* systemError) {
+FileWriteResult CheckWriteTarget(const std::string& path, bool& exists, int* systemError,
+                                 const std::string& insideFolder) {
     std::string target;
     struct stat info {};
     int error = 0;
-    const FileWriteResult result = checkWriteTarget(path, target, info, exists, error);
+    const FileWriteResult result = checkWriteTarget(path, target, info, exists, error, insideFolder);
     if (systemError) *systemError = error;
     return result;
 }

@@ -8,7 +8,13 @@
 // Every file the program writes goes through here, so every save follows
 // the same rules:
 // - a symbolic link is written through: the file it names gets the new
-//   content and the link stays a link;
+//   content and the link stays a link; but a link another user made in a
+//   folder everyone may write and only owners may clean (the sticky bit, as
+//   /tmp) is never followed, on the way to the file or as its own name,
+//   unless that folder is theirs: the system's own rule for such links,
+//   kept whatever the machine's setting, since the writers follow links
+//   themselves (else anyone could point a name the program writes in /tmp
+//   at any file of the user);
 // - temporary files are hidden and named by this program's own pattern
 //   (WriteTemporaryName), of one short length whatever the target's name;
 // - temporary files of the same target that a killed write left behind (no
@@ -26,6 +32,7 @@
 //   umask is never changed.
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace qv {
 
@@ -38,6 +45,11 @@ enum class FileWriteResult {
     // write in the target's folder (every one the write made, or the one
     // written before it took the target's name).
     TemporaryTaken,
+    // A link on the way was made by another user in a shared folder (one
+    // with the sticky bit that everyone may write) and is not followed.
+    LinkOfAnotherUser,
+    // The file the path leads to lies outside the folder the write was kept to.
+    OutsideFolder,
 };
 
 // The kind of failure the system's error number of a failed write is.
@@ -62,10 +74,22 @@ inline constexpr const char* SaveFailureHeading = "The file could not be written
 std::string SaveFailureText(std::string_view path, std::string_view reason,
                             std::string_view heading = SaveFailureHeading);
 
-// The path a write of `path` changes: symbolic links followed to the file
-// they name (which need not exist yet). False, with the system's error,
-// when the links go round in a loop or cannot be read.
-bool ResolveWriteTarget(const std::string& path, std::string& target, int* systemError = nullptr);
+// The path a write of `path` changes: every symbolic link on the way
+// followed, the folders' as well as the last name's, to the file they lead
+// to (which need not exist yet), as a path with no link, "." or ".." left in
+// it (absolute where the working folder can be named). A link of another
+// user in a shared folder is refused (LinkOfAnotherUser); links in a loop, a
+// link that cannot be read or a folder on the way that is missing or cannot
+// be searched give the system's error.
+FileWriteResult ResolveWriteTarget(const std::string& path, std::string& target, int* systemError = nullptr);
+
+// True when the open descriptor `fd` is on the file or folder at `target`,
+// a path ResolveWriteTarget gave, as the system names it now (a file
+// removed since it was opened counts where it was). The look at the last
+// moment before bytes go through a descriptor opened by the path: a link
+// put on a folder's place on the way since the path was resolved would
+// have led the open elsewhere, past the rules.
+bool OpenFileLiesAt(int fd, const std::string& target);
 
 // Makes `path` as a new, empty file of our own, open for writing, only
 // where nothing of that name is: a link there, dangling or not, is a clash,
@@ -104,6 +128,10 @@ public:
     FileWriteResult commit();
     // Gives up the write: the temporary file goes, the target stays.
     void cancel();
+    // Keeps the write inside `folder` (before open()): a target the path
+    // leads outside it, links followed, is refused (OutsideFolder), checked
+    // again just before the file takes its name.
+    void keepInside(std::string folder) { inside_ = std::move(folder); }
 
     // The system's error number of the failure (0 when there was none).
     int systemError() const { return error_; }
@@ -116,6 +144,7 @@ private:
     std::string path_;
     std::string target_;  // path_ with its links followed
     std::string temp_;
+    std::string inside_;  // the folder the write is kept inside; empty for anywhere
     bool sync_;
     bool existed_ = false;
     unsigned mode_ = 0;
@@ -127,16 +156,20 @@ private:
 // Writes `bytes` as the whole content of `path` with an AtomicFileWriter.
 // On failure `systemError`, when given, receives the system's error number
 // (0 when there was none).
+// With `insideFolder` the write is kept inside that folder (keepInside).
 FileWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes, bool syncToDisk = true,
-                                    int* systemError = nullptr);
+                                    int* systemError = nullptr, const std::string& insideFolder = {});
 
 // Opens `path` for appending, creating it when missing, through a symbolic
 // link to the file it names. Nothing but a regular file is opened: a target
 // that is not one is refused unopened, also one that takes the file's place
 // between the check and the open, and a link put there since the links were
-// followed is followed and checked again. The descriptor, or -1 with `result` and
-// `systemError` saying why.
-int OpenForAppending(const std::string& path, FileWriteResult& result, int& systemError);
+// followed is followed and checked again; the descriptor is given only
+// while it is on the file the path was resolved to (OpenFileLiesAt), which
+// with `insideFolder` given lies inside that folder. The descriptor, or -1
+// with `result` and `systemError` saying why.
+int OpenForAppending(const std::string& path, FileWriteResult& result, int& systemError,
+                     const std::string& insideFolder = {});
 
 // Writes all of `bytes` to the open descriptor `fd`, going on after an
 // interrupted call; false on the first failure. `written`, when given,
@@ -150,8 +183,10 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 // Checks, without opening anything, that a write of `path` may go ahead as
 // the writers above would: Ok, with `exists` saying whether the file the
 // links lead to is there already, or why the write would be refused (a
-// folder, a pipe, a device, links in a loop), the system's error in
-// `systemError` when given.
-FileWriteResult CheckWriteTarget(const std::string& path, bool& exists, int* systemError = nullptr);
+// folder, a pipe, a device, links in a loop, a link of another user in a
+// shared folder, with `insideFolder` given a file outside it), the system's
+// error in `systemError` when given.
+FileWriteResult CheckWriteTarget(const std::string& path, bool& exists, int* systemError = nullptr,
+                                 const std::string& insideFolder = {});
 
 }  // namespace qv

@@ -16,6 +16,9 @@ enum class RaceMoment {
     BeforeRename,
     // The file `path` names has been looked at and is about to be opened.
     BetweenLookAndOpen,
+    // A write's path has had its links followed to `path`, checked by the
+    // write rules, which is about to be opened or made.
+    LinksFollowed,
 };
 
 using RaceHook = std::function<void(RaceMoment moment, const std::string& path)>;

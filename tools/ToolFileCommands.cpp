@@ -63,7 +63,7 @@ void outputSet(ScriptLine& line) {
     std::string path;
     if (!ToolWritePath(line, line.ScriptArgument, path)) return;
     std::string reason;
-    std::unique_ptr<std::ostream> out = OpenToolOutput(path, &reason);
+    std::unique_ptr<std::ostream> out = OpenToolOutput(path, &reason, line.run.ToolFolder);
     // The user is told which file was refused and why (a pipe, a device, no permission).
     if (!out) throw ExplainedScriptError("The output file could not be opened:\n" + path + "\n" + reason);
     line.run.OutputFile = std::move(out);
@@ -115,7 +115,12 @@ bool ToolWritePath(ScriptLine& line, const std::string& name, std::string& path)
     // The loaded-file rule is told first: a name that leads to a loaded data
     // file is refused for that, also when it leaves the folder on its way.
     if (!ToolMayWriteOver(line, line.run.ToolFolder + name, name)) return false;
-    if (line.run.ToolFolder.empty() || !IsNameInsideToolFolder(name)) {
+    bool exists = false;
+    // Inside as the file system resolves it too: a link in the folder (or
+    // a folder's link) that leads out of it takes no write out with it.
+    if (line.run.ToolFolder.empty() || !IsNameInsideToolFolder(name) ||
+        CheckWriteTarget(line.run.ToolFolder + name, exists, nullptr, line.run.ToolFolder) ==
+            FileWriteResult::OutsideFolder) {
         line.abort(std::string(ToolWriteRefusedMessage) + "\n" + name, AbortTitle);
         return false;
     }

@@ -102,7 +102,7 @@ void saveImage(ScriptLine& line, PlotWindow& window) {
     std::string path;
     if (!ToolWritePath(line, line.ScriptArgument, path)) return;
     std::string reason;
-    if (!SaveWindowPicture(window.Kuva(), path, &reason)) throw ExplainedScriptError(SaveFailureText(path, reason));
+    if (!SaveWindowPicture(window.Kuva(), path, &reason, line.run.ToolFolder)) throw ExplainedScriptError(SaveFailureText(path, reason));
 }
 
 // ---- window commands ----

@@ -12,7 +12,8 @@
 
 namespace qv {
 
-bool SaveWindowPicture(const QImage& picture, const std::string& path, std::string* reason) {
+bool SaveWindowPicture(const QImage& picture, const std::string& path, std::string* reason,
+                       const std::string& insideFolder) {
     const auto failed = [reason](std::string why) {
         if (reason) *reason = std::move(why);
         return false;
@@ -29,7 +30,8 @@ bool SaveWindowPicture(const QImage& picture, const std::string& path, std::stri
     if (!writer.write(opaque)) return failed(writer.errorString().toStdString());
     int error = 0;
     const FileWriteResult result =
-        WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), true, &error);
+        WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), true, &error,
+                            insideFolder);
     if (result != FileWriteResult::Ok) return failed(FileWriteReason(result, error));
     return true;
 }

@@ -20,8 +20,10 @@ namespace qv {
 // Returns false on any failure, with the reason in words in `reason` when
 // given; the caller shows the message.
 // `path` is the file system's own bytes for the name, never a text made
-// again from a shown one.
-bool SaveWindowPicture(const QImage& picture, const std::string& path, std::string* reason = nullptr);
+// again from a shown one. With `insideFolder` the file must lie inside that
+// folder as the file system resolves both, also when it takes its name.
+bool SaveWindowPicture(const QImage& picture, const std::string& path, std::string* reason = nullptr,
+                       const std::string& insideFolder = {});
 
 // A one-pixel outline of the box from corners.topLeft() to
 // corners.bottomRight(), both corners drawn and nothing beyond them (QRect's

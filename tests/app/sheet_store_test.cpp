@@ -302,6 +302,37 @@ TEST_F(SheetStoreTest, PackageWritesNothingThroughWhatHoldsAPackedName) {
     }
 }
 
+// A package opened through a link another user made in a folder everyone
+// may write and only owners may clean (as /tmp) unpacks nothing where that
+// link leads, and the message says why; through the user's own link there
+// it unpacks as anywhere.
+TEST_F(SheetStoreTest, PackageReachedThroughAnotherUsersLinkInASharedFolderUnpacksNothing) {
+    WriteFcsTestFile(dataDir.file("tube.fcs"), sampleFile(0));
+    openFile(dataDir.file("tube.fcs"));
+    const std::string package = saveSheet(sheetDir.file("p.quorvane"), "Paketti");
+    for (const bool anotherUsers : {true, false}) {
+        SCOPED_TRACE(anotherUsers ? "another user's link" : "the user's own link");
+        TempFolder top, elsewhere;
+        MakeSharedFolder(top.file("shared"));
+        WriteBytes(elsewhere.file("p.quorvane"), package);
+        const std::string link = top.file("shared/pk");
+        MakeLink(elsewhere.path(), link);
+        if (anotherUsers && !GiveToAnotherUser(link))
+            GTEST_SKIP() << "only the superuser may give a link to another user";
+        ScriptedDialogs dlg;
+        if (anotherUsers) {
+            dlg.expectMessage(q("The file could not be written:\n" + link +
+                                "/tube.fcs\nA link of another user in a shared folder is not followed"),
+                              "Save error", MsgButtons::Ok, MsgAnswer::Ok);
+        }
+        main->LataaNakyma(q(link + "/p.quorvane"));
+        dlg.finish();
+        const std::vector<std::string> unpacked =
+            anotherUsers ? std::vector<std::string>{"p.quorvane"} : std::vector<std::string>{"p.quorvane", "tube.fcs"};
+        EXPECT_EQ(NamesIn(elsewhere.path()), unpacked);
+    }
+}
+
 // A packed file whose name is as long as the file system allows, beside a
 // different file of that name, cannot take a number: the message says the
 // name is too long, and nothing else is written.

@@ -466,6 +466,123 @@ INSTANTIATE_TEST_SUITE_P(
                       FileWriteResult::TemporaryTaken}),
     [](const ::testing::TestParamInfo<TemporaryRace>& info) { return std::string(info.param.name); });
 
+// A link another user made in a folder everyone may write and only owners
+// may clean (the sticky bit, as /tmp) is followed by no writer, neither as
+// the file's own name nor as a folder on the way to it, unless that user
+// owns the folder: the target, and what a killed write left beside it for
+// the clean-up, stay as they were. The user's own link is written through.
+enum class LinkOwner { User, AnotherUser, FolderOwner };
+
+struct SharedFolderLink {
+    const char* name;
+    LinkOwner owner;
+    bool linkToTheFolder;  // the link stands for the folder on the way, not for the file
+    bool sticky;           // the folder everyone may write has the sticky bit
+    bool followed;
+};
+
+void PrintTo(const SharedFolderLink& link, std::ostream* out) { *out << link.name; }
+
+class SharedFolderLinkTest : public ::testing::TestWithParam<SharedFolderLink> {};
+
+TEST_P(SharedFolderLinkTest, OnlyTheUsersOwnOrTheFolderOwnersIsFollowed) {
+    const SharedFolderLink& t = GetParam();
+    TempFolder top;
+    const std::string shared = top.file("shared"), elsewhere = top.file("elsewhere");
+    MakeSharedFolder(shared);
+    if (!t.sticky) ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    ASSERT_EQ(::mkdir(elsewhere.c_str(), 0700), 0);
+    const std::string data = elsewhere + "/data.txt", left = elsewhere + "/" + ours("data.txt");
+    WriteBytes(data, "old");
+    WriteBytes(left, "half a file a killed write left");
+    const std::string link = shared + (t.linkToTheFolder ? "/dir" : "/ws.txt");
+    MakeLink(t.linkToTheFolder ? elsewhere : data, link);
+    if (t.owner != LinkOwner::User && !GiveToAnotherUser(link))
+        GTEST_SKIP() << "only the superuser may give a link to another user";
+    if (t.owner == LinkOwner::FolderOwner) ASSERT_TRUE(GiveToAnotherUser(shared));
+    const std::string path = t.linkToTheFolder ? link + "/data.txt" : link;
+    const FileWriteResult expected = t.followed ? FileWriteResult::Ok : FileWriteResult::LinkOfAnotherUser;
+
+    bool there = false;
+    int error = 0;
+    EXPECT_EQ(CheckWriteTarget(path, there, &error), expected);
+    const FileWriteResult whole = WriteFileAtomically(path, "new", false, &error);
+    EXPECT_EQ(whole, expected);
+    if (!t.followed) {
+        EXPECT_EQ(FileWriteReason(whole, error), "A link of another user in a shared folder is not followed");
+    }
+    FileWriteResult appended{};
+    const int fd = OpenForAppending(path, appended, error);
+    EXPECT_EQ(appended, expected);
+    EXPECT_EQ(fd >= 0, t.followed);
+    if (fd >= 0) {
+        EXPECT_EQ(::write(fd, "+", 1), 1);
+        ::close(fd);
+    }
+    EXPECT_TRUE(IsLink(link));
+    EXPECT_EQ(readAll(data), t.followed ? "new+" : "old");
+    EXPECT_EQ(exists(left), !t.followed);
+    EXPECT_EQ(temporariesIn(elsewhere + "/").size(), t.followed ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, SharedFolderLinkTest,
+    ::testing::Values(SharedFolderLink{"UsersOwnLinkToTheFile", LinkOwner::User, false, true, true},
+                      SharedFolderLink{"UsersOwnLinkToTheFolder", LinkOwner::User, true, true, true},
+                      SharedFolderLink{"AnotherUsersLinkToTheFile", LinkOwner::AnotherUser, false, true, false},
+                      SharedFolderLink{"AnotherUsersLinkToTheFolder", LinkOwner::AnotherUser, true, true, false},
+                      SharedFolderLink{"TheFolderOwnersLink", LinkOwner::FolderOwner, false, true, true},
+                      // Without the sticky bit anyone may replace any name
+                      // there anyway: the link is no more than the folder.
+                      SharedFolderLink{"AnotherUsersLinkWithoutTheStickyBit", LinkOwner::AnotherUser, false, false,
+                                       true}),
+    [](const ::testing::TestParamInfo<SharedFolderLink>& info) { return std::string(info.param.name); });
+
+// Another user's folder in the shared folder is the way to the file when
+// the writer looks; the moment after, that user puts a link to the user's
+// own folder in its place. Neither writer follows it, nor cleans up there.
+TEST(AtomicWriteTest, AnotherUsersLinkPutOnTheWayAfterTheLookIsNotFollowed) {
+    for (const bool appending : {false, true}) {
+        SCOPED_TRACE(appending ? "appending" : "whole");
+        TempFolder top;
+        const std::string shared = top.file("shared"), elsewhere = top.file("elsewhere");
+        MakeSharedFolder(shared);
+        ASSERT_EQ(::mkdir(elsewhere.c_str(), 0700), 0);
+        const std::string data = elsewhere + "/data.txt", left = elsewhere + "/" + ours("data.txt");
+        WriteBytes(data, "old");
+        WriteBytes(left, "half a file a killed write left");
+        const std::string theirs = shared + "/dir";
+        ASSERT_EQ(::mkdir(theirs.c_str(), 0777), 0);
+        if (!GiveToAnotherUser(theirs)) GTEST_SKIP() << "only the superuser may give a folder to another user";
+        int swaps = 0;
+        const RaceHookScope hook([&](RaceMoment moment, const std::string& path) {
+            if (moment != RaceMoment::LinksFollowed || swaps > 0) return;
+            ++swaps;
+            ASSERT_EQ(path.substr(path.size() - 13), "/dir/data.txt");
+            ASSERT_EQ(::rename(theirs.c_str(), (theirs + ".old").c_str()), 0);
+            MakeLink(elsewhere, theirs);
+            ASSERT_TRUE(GiveToAnotherUser(theirs));
+        });
+        int error = 0;
+        FileWriteResult result{};
+        if (appending) {
+            const int fd = OpenForAppending(theirs + "/data.txt", result, error);
+            if (fd >= 0) {
+                EXPECT_EQ(::write(fd, "+", 1), 1);
+                ::close(fd);
+            }
+        } else {
+            result = WriteFileAtomically(theirs + "/data.txt", "new", false, &error);
+        }
+        EXPECT_EQ(swaps, 1);
+        EXPECT_EQ(result, FileWriteResult::LinkOfAnotherUser) << FileWriteReason(result, error);
+        EXPECT_EQ(readAll(data), "old");
+        EXPECT_TRUE(exists(left));
+        EXPECT_EQ(temporariesIn(elsewhere + "/").size(), 1u);
+        EXPECT_EQ(NamesIn(elsewhere + "/").size(), 2u);
+    }
+}
+
 // Two copies of the program saving the same file, each new run cleaning up
 // what killed writes left: no save fails, and the file is always whole.
 TEST(AtomicWriteTest, TwoWritersAndCleanUpsRacingInOneFolderNeverFail) {

@@ -746,6 +746,116 @@ TEST_F(ToolProgramTest, UnsafeOutputNamesAreRefused) {
     EXPECT_EQ(value("$after"), "<none>");
 }
 
+// Inside the folder is inside as the file system resolves it: a link in the
+// folder to a file or a folder outside it takes no write out, whatever the
+// name looks like, and nothing outside changes; a link to another file
+// inside is written through. The folder's own path is resolved too, so a
+// folder reached through a link keeps its writes in the folder linked to.
+TEST_F(ToolProgramTest, LinksOutOfTheToolFolderAreRefused) {
+    TempFolder outside;
+    WriteBytes(outside.file("sentinel.txt"), "the user's own");
+    MakeLink(outside.file("sentinel.txt"), data.file("f.txt"));
+    MakeLink(outside.path(), data.file("lnk"));
+    const std::vector<std::string> outsideBefore = NamesIn(outside.path());
+    for (const auto& [line, name] : std::vector<std::pair<std::string, std::string>>{
+             {"output.set:f.txt", "f.txt"},
+             {"w.1.saveimage:f.txt", "f.txt"},
+             {"output.set:lnk/x.txt", "lnk/x.txt"},
+             {"w.1.saveimage:lnk/x.bmp", "lnk/x.bmp"}}) {
+        SCOPED_TRACE(line);
+        dialogs.expectMessage(QString::fromStdString("The tool may write only inside its folder:\n" + name),
+                              "Fatal error", MsgAnswer::Ok);
+        run(script({"folder.set:" + data.path(), "create.dotplot:1", line, "output.write:x", "$after.set:ran"}));
+        dialogs.finish();
+        EXPECT_EQ(value("$after"), "<none>");
+        EXPECT_EQ(readAll(outside.file("sentinel.txt")), "the user's own");
+        EXPECT_EQ(NamesIn(outside.path()), outsideBefore);
+    }
+
+    WriteBytes(data.file("inside.txt"), "earlier\r\n");
+    MakeLink("inside.txt", data.file("in.txt"));
+    MakeLink(data.path(), outside.file("tool"));
+    for (const std::string& folder : {data.path(), outside.file("tool/")}) {
+        SCOPED_TRACE(folder);
+        run(script({"folder.set:" + folder, "create.dotplot:1", "output.set:in.txt", "output.write:x",
+                    "output.close", "w.1.saveimage:in.txt", "$after.set:ran"}));
+        EXPECT_EQ(value("$after"), "ran");
+        EXPECT_TRUE(IsLink(data.file("in.txt")));
+        EXPECT_EQ(readAll(data.file("inside.txt")).substr(0, 2), "BM");
+    }
+}
+
+// The moment after the tool's output name was found inside its folder, a
+// folder on its way is replaced by a link out of it: the file the open was
+// led to is not written, nor made where it was missing, and the run ends
+// there.
+TEST_F(ToolProgramTest, AFolderSwappedForALinkOutAfterTheLookTakesNoWriteOut) {
+    for (const std::string name : {"x.txt", "new.txt"}) {
+        SCOPED_TRACE(name);
+        TempFolder outside;
+        WriteBytes(outside.file("x.txt"), "the user's own");
+        std::filesystem::remove_all(data.file("sub"));
+        std::filesystem::remove_all(data.file("sub.old"));
+        std::filesystem::create_directory(data.file("sub"));
+        int swaps = 0;
+        SetRaceHookForTests([&](RaceMoment moment, const std::string&) {
+            if (moment != RaceMoment::LinksFollowed || swaps > 0) return;
+            ++swaps;
+            std::filesystem::rename(data.file("sub"), data.file("sub.old"));
+            MakeLink(outside.path(), data.file("sub"));
+        });
+        dialogs.expectMessage(abortText(2) + "\nThe output file could not be opened:\n" +
+                                  QString::fromStdString(data.file("sub/" + name)) + "\n" +
+                                  QString::fromStdString(FileWriteReason(FileWriteResult::OutsideFolder, 0)),
+                              "Fatal error", MsgAnswer::Ok);
+        run(script({"folder.set:" + data.path(), "output.set:sub/" + name, "output.write:x", "$after.set:ran"}));
+        SetRaceHookForTests(nullptr);
+        dialogs.finish();
+        EXPECT_EQ(swaps, 1);
+        EXPECT_EQ(value("$after"), "<none>");
+        EXPECT_EQ(readAll(outside.file("x.txt")), "the user's own");
+        EXPECT_EQ(NamesIn(outside.path()), std::vector<std::string>{"x.txt"});
+    }
+}
+
+// In a tool folder everyone may write and only owners may clean (as /tmp),
+// another user's link named as the tool's output or picture is not
+// followed, even to a file inside the folder: the run ends with the reason
+// and the file stays. The user's own link there is written through.
+TEST_F(ToolProgramTest, AnotherUsersLinkInASharedToolFolderIsNotWrittenThrough) {
+    TempFolder top;
+    const std::string shared = top.file("shared/");
+    MakeSharedFolder(top.file("shared"));
+    WriteBytes(shared + "mine.txt", "earlier\r\n");
+    for (const bool anotherUsers : {true, false}) {
+        for (const auto& [lines, reason] : std::vector<std::pair<std::string, std::string>>{
+                 {"output.set:link.txt\r\noutput.write:x", "The output file could not be opened:\n"},
+                 {"w.1.saveimage:link.txt", "The file could not be written:\n"}}) {
+            SCOPED_TRACE(lines + (anotherUsers ? " through another user's link" : " through the user's own"));
+            ::unlink((shared + "link.txt").c_str());
+            MakeLink("mine.txt", shared + "link.txt");
+            if (anotherUsers && !GiveToAnotherUser(shared + "link.txt"))
+                GTEST_SKIP() << "only the superuser may give a link to another user";
+            const std::string before = readAll(shared + "mine.txt");
+            if (anotherUsers) {
+                dialogs.expectMessage(
+                    abortText(3) + QString::fromStdString("\n" + reason + shared + "link.txt\n" +
+                                                          "A link of another user in a shared folder is not followed"),
+                    "Fatal error", MsgAnswer::Ok);
+            }
+            run(script({"folder.set:" + shared, "create.dotplot:1", lines, "$after.set:ran"}));
+            dialogs.finish();
+            EXPECT_EQ(value("$after"), anotherUsers ? "<none>" : "ran");
+            EXPECT_TRUE(IsLink(shared + "link.txt"));
+            if (anotherUsers) {
+                EXPECT_EQ(readAll(shared + "mine.txt"), before);
+            } else {
+                EXPECT_NE(readAll(shared + "mine.txt"), before);
+            }
+        }
+    }
+}
+
 // The output file is opened once and appended to; a pipe, a socket or a
 // device of its name ends the run on that line at once, before it is
 // opened, and stays as it was.

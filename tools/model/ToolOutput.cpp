@@ -99,10 +99,11 @@ bool IsSlashFolderPath(std::string_view path) {
     return !driveLetter;
 }
 
-std::unique_ptr<std::ostream> OpenToolOutput(const std::string& path, std::string* reason) {
+std::unique_ptr<std::ostream> OpenToolOutput(const std::string& path, std::string* reason,
+                                             const std::string& insideFolder) {
     FileWriteResult result = FileWriteResult::Ok;
     int error = 0;
-    const int fd = OpenForAppending(path, result, error);
+    const int fd = OpenForAppending(path, result, error, insideFolder);
     if (fd < 0) {
         if (reason) *reason = FileWriteReason(result, error);
         return nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // The files a tool writes: its text output (appended line by line, 8-bit,
 // CR LF) and the names it may give them. A tool writes only inside its
-// folder: a name that is absolute or climbs out with ".." is refused.
+// folder: a name that is absolute or climbs out with ".." is refused, and
+// so is one whose links lead out of the folder (checked by the writers).
 #include <memory>
 #include <ostream>
 #include <string>
@@ -24,9 +25,11 @@ bool IsSlashFolderPath(std::string_view path);
 // Opens `path` for appending as 8-bit text, creating it when missing (through
 // a symbolic link, to the file it names). A pipe, a device or a socket of
 // that name is refused before it is opened, so a run never waits on a pipe
-// nobody reads. nullptr when it cannot be opened, with the reason in words
-// in `reason` when given.
-std::unique_ptr<std::ostream> OpenToolOutput(const std::string& path, std::string* reason = nullptr);
+// nobody reads. With `insideFolder` the file must lie inside that folder as
+// the file system resolves both, also at the moment it is opened. nullptr
+// when it cannot be opened, with the reason in words in `reason` when given.
+std::unique_ptr<std::ostream> OpenToolOutput(const std::string& path, std::string* reason = nullptr,
+                                             const std::string& insideFolder = {});
 
 // Writes the text and CR LF; false when the write failed, with the system's
 // reason in `reason` when given. A failed line leaves nothing of itself:

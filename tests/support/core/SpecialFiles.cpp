@@ -64,6 +64,16 @@ void MakeLink(const std::string& target, const std::string& link) {
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0) << link << " -> " << target;
 }
 
+void MakeSharedFolder(const std::string& folder) {
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0) << folder;
+    // Set apart from the mkdir: the umask would take the bits off.
+    ASSERT_EQ(::chmod(folder.c_str(), 01777), 0) << folder;
+}
+
+bool GiveToAnotherUser(const std::string& path) {
+    return ::geteuid() == 0 && ::lchown(path.c_str(), AnotherUserId, AnotherUserId) == 0;
+}
+
 bool IsLink(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);

@@ -25,6 +25,15 @@ bool IsLink(const std::string& path);
 // The text of the symbolic link `path` (empty when it is none).
 std::string LinkText(const std::string& path);
 
+// The user another user's files are given to ("nobody").
+inline constexpr unsigned AnotherUserId = 65534;
+// Makes `folder` a folder everyone may write and only owners may clean (the
+// sticky bit, as /tmp).
+void MakeSharedFolder(const std::string& folder);
+// Gives `path` itself (a link stays a link) to another user; false when the
+// test may not (only the superuser may give a file away).
+bool GiveToAnotherUser(const std::string& path);
+
 // The read end of a pipe, opened without waiting: while it is open, a
 // writer's open of the pipe cannot block either, so a test of a write that
 // must refuse a pipe fails instead of hanging when the write does not.
