@@ -16,6 +16,15 @@ enum class RaceMoment {
     BeforeRename,
     // The file `path` names has been looked at and is about to be opened.
     BetweenLookAndOpen,
+    // The entry `path` (its name, without its folder) was found to be the
+    // file to remove and is about to be removed.
+    BeforeRemoval,
+    // A rename to the new name `path`, found free when the batch was
+    // planned, is about to be made.
+    BeforeRenameToNewName,
+    // A line appended to the file `path` failed part way; what of it
+    // reached the file is about to be taken back.
+    BeforeTakeBack,
 };
 
 using RaceHook = std::function<void(RaceMoment moment, const std::string& path)>;
