@@ -56,7 +56,7 @@ std::string renameNoReplace(int dir, const std::string& folder, const std::strin
     // The old name goes only while it names the file the new name now holds
     // (another program may have put another file under it meanwhile).
     struct stat renamed {};
-    if (::fstatat(dir, to.c_str(), &renamed, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    if (::fstatat(dir, to.c_str(), &renamed, AT_SYMLINK_NOFOLLOW) != 0) return std::strerror(errno);
     const auto device = static_cast<std::uintmax_t>(renamed.st_dev);
     const auto inode = static_cast<std::uintmax_t>(renamed.st_ino);
     if (RemoveEntryIfFile(dir, from, device, inode, Links::AsThemselves, &error) || error == 0) return {};
