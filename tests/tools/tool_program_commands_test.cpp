@@ -853,16 +853,23 @@ struct SharedOutput {
 
 void PrintTo(const SharedOutput& c, std::ostream* out) { *out << c.name; }
 
-class SharedOutputTest : public ::testing::TestWithParam<SharedOutput> {};
-
-TEST_P(SharedOutputTest, AFailedLineTakesBackOnlyItself) {
-    const SharedOutput& c = GetParam();
+// One output file that this run and another append to.
+class SharedOutputFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(mine, nullptr);
+        ASSERT_NE(theirs, nullptr);
+    }
     TempFolder folder;
     const std::string path = folder.file("out.txt");
     const std::unique_ptr<std::ostream> mine = OpenToolOutput(path);
     const std::unique_ptr<std::ostream> theirs = OpenToolOutput(path);
-    ASSERT_NE(mine, nullptr);
-    ASSERT_NE(theirs, nullptr);
+};
+
+class SharedOutputTest : public SharedOutputFile, public ::testing::WithParamInterface<SharedOutput> {};
+
+TEST_P(SharedOutputTest, AFailedLineTakesBackOnlyItself) {
+    const SharedOutput& c = GetParam();
     ASSERT_TRUE(WriteToolOutputLine(*mine, "mine 1"));
     ASSERT_TRUE(WriteToolOutputLine(*theirs, "theirs 1"));
     if (c.emptiedMeanwhile) { ASSERT_EQ(::truncate(path.c_str(), 0), 0); }
@@ -908,13 +915,7 @@ INSTANTIATE_TEST_SUITE_P(
 // one writes lines three times longer than what the system is handed at
 // once by a buffered stream: each long line is found whole, never with the
 // other run's line inside it.
-TEST(SharedOutputLines, ALongLineReachesTheFileWholeBesideAnotherRun) {
-    TempFolder folder;
-    const std::string path = folder.file("out.txt");
-    const std::unique_ptr<std::ostream> mine = OpenToolOutput(path);
-    const std::unique_ptr<std::ostream> theirs = OpenToolOutput(path);
-    ASSERT_NE(mine, nullptr);
-    ASSERT_NE(theirs, nullptr);
+TEST_F(SharedOutputFile, ALongLineReachesTheFileWholeBesideAnotherRun) {
     std::atomic<bool> done{false};
     std::atomic<int> theirLines{0};
     std::thread other([&] {
