@@ -46,12 +46,20 @@ std::string renameNoReplace(int dir, const std::string& folder, const std::strin
     if (::fstatat(dir, from.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) return std::strerror(errno);
     // A folder has no second name: it is not renamed rather than risk it.
     if (S_ISDIR(old.st_mode)) return NoSafeRenameReason;
+    // Another user's file in a folder whose sticky bit keeps it theirs
+    // could be given the new name but not lose the old one, nor the new
+    // one again: refused first, as the system's own rename refuses it.
+    struct stat folderInfo {};
+    const uid_t me = ::geteuid();
+    if (::fstat(dir, &folderInfo) == 0 && (folderInfo.st_mode & S_ISVTX) != 0 && me != 0 && old.st_uid != me &&
+        folderInfo.st_uid != me)
+        return std::strerror(EPERM);
     int error = EPERM;
     if (support != RenameSupport::NoNoReplaceRenameNorSecondNames)
         error = ::linkat(dir, from.c_str(), dir, to.c_str(), 0) == 0 ? 0 : errno;
     // Refused for the file system, not for want of a right (another user's
     // file, which the system may keep from being given a second name).
-    if (error == EOPNOTSUPP || (error == EPERM && old.st_uid == ::geteuid())) return NoSafeRenameReason;
+    if (error == EOPNOTSUPP || (error == EPERM && old.st_uid == me)) return NoSafeRenameReason;
     if (error != 0) return std::strerror(error);
     // The old name goes only while it names the file the new name now holds
     // (another program may have put another file under it meanwhile).
@@ -60,8 +68,8 @@ std::string renameNoReplace(int dir, const std::string& folder, const std::strin
     const auto device = static_cast<std::uintmax_t>(renamed.st_dev);
     const auto inode = static_cast<std::uintmax_t>(renamed.st_ino);
     if (RemoveEntryIfFile(dir, from, device, inode, Links::AsThemselves, &error) || error == 0) return {};
-    // The old name cannot go (a folder whose sticky bit keeps other users'
-    // files): the new one is taken back, so the file is as it was.
+    // The old name cannot go: the new one is taken back, so the file is as
+    // it was.
     RemoveEntryIfFile(dir, to, device, inode);
     return std::strerror(error);
 }
