@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/model/FolderListing.h"
@@ -373,6 +374,36 @@ INSTANTIATE_TEST_SUITE_P(
                       RenamedEntry{"FileWithoutSecondNames", RenameSupport::NoNoReplaceRenameNorSecondNames,
                                    RenamedEntry::File, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// In a folder everyone may write whose sticky bit keeps each file its
+// owner's, another user without a no-replace rename could give a file of
+// someone else's the new name but take away neither name: the file is left
+// under its one name, with the system's reason.
+TEST_F(BatchRenameFolder, AnotherUsersFileInAStickyFolderKeepsItsOneName) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser may run a part of the test as another user";
+    const std::string shared = folder() + "shared/";
+    ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(folder().c_str(), 0755), 0);
+    test::WriteBytes(shared + "a1.fcs", "theirs");
+    ASSERT_EQ(::chmod((shared + "a1.fcs").c_str(), 0666), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        SetRenameSupportForTests(RenameSupport::NoNoReplaceRename);
+        const RenameOutcome out = ApplyRenames(shared, {{"a1.fcs", "a2.fcs"}});
+        ::_exit(out.error == std::strerror(EPERM) && out.done.empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ListFolderFiles(shared), std::vector<std::string>{"a1.fcs"});
+    struct stat info {};
+    ASSERT_EQ(::lstat((shared + "a1.fcs").c_str(), &info), 0);
+    EXPECT_EQ(info.st_nlink, 1u);
+}
 
 TEST_F(BatchRenameFolder, NamesDifferingInCaseAreTwoFiles) {
     make("A.fcs", "upper");
