@@ -546,9 +546,10 @@ std::string SheetStore::ownAutosaveIn(const std::string& folder, int& error) {
 
 namespace {
 
-// Removes `path` while it still holds the file `identity` names.
+// Removes `path` while it still holds the file `identity` names (itself,
+// or a link to it): another copy's file put in its place stays.
 void removeIfStillHolds(const std::string& path, const FileIdentity& identity) {
-    if (SameFile(IdentifyFile(path), identity)) ::unlink(path.c_str());
+    if (identity.Exists) RemoveIfNamesFile(path, identity.Device, identity.Inode, Links::Follow);
 }
 
 }  // namespace

@@ -400,7 +400,42 @@ bool NamesOpenFile(const std::string& path, int fd) {
 }
 
 void RemoveIfNamesOpenFile(const std::string& path, int fd) {
-    if (NamesOpenFile(path, fd)) ::unlink(path.c_str());
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0)
+        RemoveIfNamesFile(path, static_cast<std::uintmax_t>(opened.st_dev), static_cast<std::uintmax_t>(opened.st_ino));
+}
+
+bool RemoveIfNamesFile(const std::string& path, std::uintmax_t device, std::uintmax_t inode, Links links) {
+    const std::string name = nameOf(path);
+    if (name.empty()) return false;
+    // The folder is held for both steps: the entry looked at and the one
+    // removed are in the same folder, even when another program moves a
+    // folder of the path away and puts another in its place.
+    const int folder = ::open(folderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return false;
+    const bool removed = RemoveEntryIfFile(folder, name, device, inode, links);
+    ::close(folder);
+    return removed;
+}
+
+bool RemoveEntryIfFile(int folder, const std::string& name, std::uintmax_t device, std::uintmax_t inode, Links links,
+                       int* systemError) {
+    if (systemError) *systemError = 0;
+    const auto isTheFile = [&](const struct stat& info) {
+        return static_cast<std::uintmax_t>(info.st_dev) == device && static_cast<std::uintmax_t>(info.st_ino) == inode;
+    };
+    struct stat entry {};
+    const bool ours = ::fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      (isTheFile(entry) || (links == Links::Follow && S_ISLNK(entry.st_mode) &&
+                                            ::fstatat(folder, name.c_str(), &entry, 0) == 0 && isTheFile(entry)));
+    if (!ours) return false;
+    AtRaceMoment(RaceMoment::BeforeRemoval, name);
+    // The system removes only by name: a file renamed over this one in the
+    // moment between the look just made and the removal would still go.
+    // That window is as short as two system calls in a row can make it.
+    if (::unlinkat(folder, name.c_str(), 0) == 0) return true;
+    if (systemError) *systemError = errno;
+    return false;
 }
 
 AtomicFileWriter::AtomicFileWriter(std::string path, bool syncToDisk) : path_(std::move(path)), sync_(syncToDisk) {}

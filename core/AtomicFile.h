@@ -30,9 +30,12 @@
 // - a new file gets the mode the system gives any new file (the umask, a
 //   folder's default ACL), a replaced file keeps its mode; the process's
 //   umask is never changed.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "core/EntryStamp.h"
 
 namespace qv {
 
@@ -105,6 +108,20 @@ bool NamesOpenFile(const std::string& path, int fd);
 // Removes `path` only while it names the file open on `fd`: a name another
 // program took over meanwhile is left to it.
 void RemoveIfNamesOpenFile(const std::string& path, int fd);
+
+// Removes the entry `path` only while it is the file of `device` and
+// `inode` (with Links::Follow also while it is a link leading to that file,
+// and then the link goes). The look and the removal go through one
+// descriptor of the folder, one right after the other, so a folder put in
+// the path's place meanwhile loses nothing. True when it was removed.
+bool RemoveIfNamesFile(const std::string& path, std::uintmax_t device, std::uintmax_t inode,
+                       Links links = Links::AsThemselves);
+// The same for the entry `name` of the folder open on `folder` (a
+// descriptor of it, O_PATH will do). When nothing was removed,
+// `systemError`, when given, holds why: the system's error, or 0 when the
+// entry was not that file.
+bool RemoveEntryIfFile(int folder, const std::string& name, std::uintmax_t device, std::uintmax_t inode,
+                       Links links = Links::AsThemselves, int* systemError = nullptr);
 
 // One file written whole in pieces (a large file is never held in memory at
 // once). open() checks the target and makes the temporary file, write()

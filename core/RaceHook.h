@@ -19,6 +19,15 @@ enum class RaceMoment {
     // A write's path has had its links followed to `path`, checked by the
     // write rules, which is about to be opened or made.
     LinksFollowed,
+    // The entry `path` (its name, without its folder) was found to be the
+    // file to remove and is about to be removed.
+    BeforeRemoval,
+    // A rename to the new name `path`, found free when the batch was
+    // planned, is about to be made.
+    BeforeRenameToNewName,
+    // A line appended to the file `path` failed part way; what of it
+    // reached the file is about to be taken back.
+    BeforeTakeBack,
 };
 
 using RaceHook = std::function<void(RaceMoment moment, const std::string& path)>;

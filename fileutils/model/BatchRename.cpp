@@ -1,6 +1,8 @@
 #include "fileutils/model/BatchRename.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -9,6 +11,8 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include "core/AtomicFile.h"
+#include "core/RaceHook.h"
 #include "core/TextUtil.h"
 #include "fileutils/model/WellPlate.h"
 
@@ -20,15 +24,54 @@ bool pathTaken(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Renames without ever replacing the target; 0 on success, else the errno.
-int renameNoReplace(const std::string& from, const std::string& to) {
+std::atomic<RenameSupport> renameSupport{RenameSupport::AsTheFileSystemIs};
+
+// Renames `from` to `to` in the folder open on `dir` (named `folder`)
+// without ever replacing a file of the new name, also one made since the
+// plan found it free; empty on success, else why not.
+std::string renameNoReplace(int dir, const std::string& folder, const std::string& from, const std::string& to) {
+    AtRaceMoment(RaceMoment::BeforeRenameToNewName, folder + to);
+    const RenameSupport support = renameSupport.load();
 #ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (support == RenameSupport::AsTheFileSystemIs) {
+        if (::renameat2(dir, from.c_str(), dir, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+        if (errno != EINVAL && errno != ENOSYS) return std::strerror(errno);
+    }
 #endif
-    // A file system without the no-replace rename: look first.
-    if (pathTaken(to)) return EEXIST;
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    // Without it (a network file system): a second name, which the system
+    // makes only where nothing has that name, then the old name goes. A look
+    // followed by a rename would replace a file made in between. A crash
+    // between the two steps leaves the file under both names, nothing lost.
+    struct stat old {};
+    if (::fstatat(dir, from.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) return std::strerror(errno);
+    // A folder has no second name: it is not renamed rather than risk it.
+    if (S_ISDIR(old.st_mode)) return NoSafeRenameReason;
+    // Another user's file in a folder whose sticky bit keeps it theirs
+    // could be given the new name but not lose the old one, nor the new
+    // one again: refused first, as the system's own rename refuses it.
+    struct stat folderInfo {};
+    const uid_t me = ::geteuid();
+    if (::fstat(dir, &folderInfo) == 0 && (folderInfo.st_mode & S_ISVTX) != 0 && me != 0 && old.st_uid != me &&
+        folderInfo.st_uid != me)
+        return std::strerror(EPERM);
+    int error = EPERM;
+    if (support != RenameSupport::NoNoReplaceRenameNorSecondNames)
+        error = ::linkat(dir, from.c_str(), dir, to.c_str(), 0) == 0 ? 0 : errno;
+    // Refused for the file system, not for want of a right (another user's
+    // file, which the system may keep from being given a second name).
+    if (error == EOPNOTSUPP || (error == EPERM && old.st_uid == me)) return NoSafeRenameReason;
+    if (error != 0) return std::strerror(error);
+    // The old name goes only while it names the file the new name now holds
+    // (another program may have put another file under it meanwhile).
+    struct stat renamed {};
+    if (::fstatat(dir, to.c_str(), &renamed, AT_SYMLINK_NOFOLLOW) != 0) return std::strerror(errno);
+    const auto device = static_cast<std::uintmax_t>(renamed.st_dev);
+    const auto inode = static_cast<std::uintmax_t>(renamed.st_ino);
+    if (RemoveEntryIfFile(dir, from, device, inode, Links::AsThemselves, &error) || error == 0) return {};
+    // The old name cannot go: the new one is taken back, so the file is as
+    // it was.
+    RemoveEntryIfFile(dir, to, device, inode);
+    return std::strerror(error);
 }
 
 // File systems that keep the names of another operating system and refuse
@@ -166,19 +209,25 @@ bool StillAsPreviewed(const RenamePreview& preview, const std::string& folder, c
 
 RenameOutcome ApplyRenames(const std::string& folder, const std::vector<RenamePair>& renames) {
     RenameOutcome outcome;
+    // Every rename of the batch is made in this one folder, even when
+    // another program puts another folder in its path meanwhile.
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 && !renames.empty()) outcome.error = std::strerror(errno);
     for (size_t i = 0; i < renames.size(); ++i) {
         const RenamePair& pair = renames[i];
         if (outcome.error.empty()) {
-            const int err = renameNoReplace(folder + pair.from, folder + pair.to);
-            if (err == 0) {
+            outcome.error = renameNoReplace(dir, folder, pair.from, pair.to);
+            if (outcome.error.empty()) {
                 outcome.done.push_back(pair);
                 continue;
             }
-            outcome.error = std::strerror(err);
         }
         outcome.notDone.push_back(pair);
     }
+    if (dir >= 0) ::close(dir);
     return outcome;
 }
+
+void SetRenameSupportForTests(RenameSupport support) { renameSupport.store(support); }
 
 }  // namespace qv

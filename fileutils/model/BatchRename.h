@@ -93,7 +93,20 @@ struct RenameOutcome {
 };
 
 // Renames the planned files in order and stops at the first one that fails.
-// Never replaces an existing file.
+// Never replaces an existing file, also one made after the plan: where the
+// file system has no rename that refuses an existing new name, the file gets
+// its new name as a second name (which the system gives only where the name
+// is free) and then loses its old one; where it cannot have a second name
+// either (a folder, a file system without them), it is not renamed.
 RenameOutcome ApplyRenames(const std::string& folder, const std::vector<RenamePair>& renames);
+
+// What a folder's file system offers the renames above; tests have them act
+// as on a file system that offers less.
+enum class RenameSupport { AsTheFileSystemIs, NoNoReplaceRename, NoNoReplaceRenameNorSecondNames };
+void SetRenameSupportForTests(RenameSupport support);
+
+// Why a file is not renamed where the file system offers neither.
+inline constexpr const char* NoSafeRenameReason =
+    "the folder's file system cannot rename it without the risk of replacing a file given the new name meanwhile";
 
 }  // namespace qv

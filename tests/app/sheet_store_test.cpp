@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 #include <fcntl.h>
@@ -1133,6 +1134,34 @@ INSTANTIATE_TEST_SUITE_P(
                       RecoveryAnswers{"SecondTaken", {MsgAnswer::No, MsgAnswer::Yes, MsgAnswer::No}, 2},
                       RecoveryAnswers{"NewestThenOldestTaken", {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Yes}, 1}),
     [](const ::testing::TestParamInfo<RecoveryAnswers>& info) { return std::string(info.param.name); });
+
+// Another program moves the program's folder away in the moment between
+// the exit's look at the autosave and its removal, and puts a folder of its
+// own holding an autosave in its place: the autosave this copy wrote goes,
+// the other one stays.
+TEST_F(SheetStoreTest, AnOrderlyExitRemovesNoAutosavePutInItsPlaceAtTheRemoval) {
+    ASSERT_EQ(main->createFromMenu("DotPlot"), 1);
+    ASSERT_TRUE(QFileInfo::exists(q(autosave())));
+    const std::string folder = programDir.path().substr(0, programDir.path().size() - 1);
+    const std::string moved = folder + ".moved";
+    const std::string others = "population.1.name:Other copy\r\n";
+    int acted = 0;
+    SetRaceHookForTests([&](RaceMoment moment, const std::string& name) {
+        if (moment != RaceMoment::BeforeRemoval || name != "autosave.quorvane" || acted++ > 0) return;
+        ::rename(folder.c_str(), moved.c_str());
+        ::mkdir(folder.c_str(), 0700);
+        WriteBytes(autosave(), others);
+    });
+    ScriptedDialogs dlg;
+    dlg.expectMessage(ExitQuestion, "Exit the program", MsgButtons::OkCancel, MsgAnswer::Ok);
+    main->FileExit_Click();
+    dlg.finish();
+    SetRaceHookForTests(nullptr);
+    EXPECT_EQ(acted, 1);
+    EXPECT_EQ(readAll(autosave()), others);
+    EXPECT_FALSE(QFileInfo::exists(q(moved + "/autosave.quorvane")));
+    std::filesystem::remove_all(moved);
+}
 
 // Every name as its bytes: a folder and a file named in Latin-1 (not text)
 // go into the sheet, the autosave and a package exactly, and each brings

@@ -582,6 +582,108 @@ TEST(AtomicWriteTest, AnotherUsersLinkPutOnTheWayAfterTheLookIsNotFollowed) {
         EXPECT_EQ(NamesIn(elsewhere + "/").size(), 2u);
     }
 }
+// ---- a clean-up removing the file it checked ----
+
+// How the clean-up knows the file it removes.
+enum class KnownBy { Descriptor, Identity, IdentityThroughLinks };
+// What another program does to the name meanwhile.
+enum class NameMeddling {
+    None,
+    // In the moment between the look and the removal, the folder goes
+    // elsewhere and another holding a file of the same name takes its place.
+    FolderSwappedAtTheRemoval,
+    FileReplacedBeforeTheLook,  // another file takes the name
+    LinkToItBeforeTheLook,      // a link to the file takes the name
+};
+
+struct CleanUpRemoval {
+    const char* name;
+    KnownBy knownBy;
+    NameMeddling meddling;
+    bool removed;      // the file looked at (or the link to it) was removed
+    std::string left;  // what the path holds afterwards ("" for nothing)
+};
+
+void PrintTo(const CleanUpRemoval& c, std::ostream* out) { *out << c.name; }
+
+class CleanUpRemovalTest : public ::testing::TestWithParam<CleanUpRemoval> {};
+
+TEST_P(CleanUpRemovalTest, RemovesOnlyTheFileLookedAt) {
+    const CleanUpRemoval& c = GetParam();
+    TempFolder root;
+    const std::string folder = root.file("work"), moved = root.file("moved");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string path = folder + "/left.tmp";
+    WriteBytes(path, "ours");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct stat info {};
+    ASSERT_EQ(::fstat(fd, &info), 0);
+    const std::string kept = folder + "/kept";
+    if (c.meddling == NameMeddling::FileReplacedBeforeTheLook) {
+        ASSERT_EQ(::rename(path.c_str(), kept.c_str()), 0);
+        WriteBytes(path, "another program's");
+    } else if (c.meddling == NameMeddling::LinkToItBeforeTheLook) {
+        ASSERT_EQ(::rename(path.c_str(), kept.c_str()), 0);
+        MakeLink("kept", path);
+    }
+    int acted = 0;
+    {
+        const RaceHookScope hook([&](RaceMoment moment, const std::string& name) {
+            if (moment != RaceMoment::BeforeRemoval || name != "left.tmp" ||
+                c.meddling != NameMeddling::FolderSwappedAtTheRemoval || acted++ > 0)
+                return;
+            ::rename(folder.c_str(), moved.c_str());
+            ::mkdir(folder.c_str(), 0700);
+            WriteBytes(path, "another program's");
+        });
+        switch (c.knownBy) {
+        case KnownBy::Descriptor: RemoveIfNamesOpenFile(path, fd); break;
+        case KnownBy::Identity:
+        case KnownBy::IdentityThroughLinks:
+            EXPECT_EQ(RemoveIfNamesFile(path, info.st_dev, info.st_ino,
+                                        c.knownBy == KnownBy::Identity ? Links::AsThemselves : Links::Follow),
+                      c.removed);
+            break;
+        }
+    }
+    ::close(fd);
+    EXPECT_EQ(acted, c.meddling == NameMeddling::FolderSwappedAtTheRemoval ? 1 : 0);
+    // The file looked at went, from the folder it is now in.
+    if (c.meddling == NameMeddling::FolderSwappedAtTheRemoval) {
+        EXPECT_FALSE(exists(moved + "/left.tmp"));
+    }
+    if (c.left.empty()) {
+        EXPECT_FALSE(exists(path));
+    } else {
+        EXPECT_EQ(readAll(path), c.left);
+    }
+    // The file behind a link taking the name is never removed by it.
+    if (c.meddling == NameMeddling::LinkToItBeforeTheLook) {
+        EXPECT_EQ(readAll(kept), "ours");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meddlings, CleanUpRemovalTest,
+    ::testing::Values(
+        CleanUpRemoval{"ByDescriptor", KnownBy::Descriptor, NameMeddling::None, true, ""},
+        CleanUpRemoval{"ByIdentity", KnownBy::Identity, NameMeddling::None, true, ""},
+        CleanUpRemoval{"ByDescriptorFolderSwappedAtTheRemoval", KnownBy::Descriptor,
+                       NameMeddling::FolderSwappedAtTheRemoval, true, "another program's"},
+        CleanUpRemoval{"ByIdentityFolderSwappedAtTheRemoval", KnownBy::Identity,
+                       NameMeddling::FolderSwappedAtTheRemoval, true, "another program's"},
+        CleanUpRemoval{"ByDescriptorFileReplaced", KnownBy::Descriptor, NameMeddling::FileReplacedBeforeTheLook,
+                       false, "another program's"},
+        CleanUpRemoval{"ByIdentityFileReplaced", KnownBy::IdentityThroughLinks,
+                       NameMeddling::FileReplacedBeforeTheLook, false, "another program's"},
+        CleanUpRemoval{"ByDescriptorLinkToIt", KnownBy::Descriptor, NameMeddling::LinkToItBeforeTheLook, false,
+                       "ours"},
+        // A name that leads to the file through a link counts where asked:
+        // the link goes, the file stays.
+        CleanUpRemoval{"ByIdentityThroughLinksLinkToIt", KnownBy::IdentityThroughLinks,
+                       NameMeddling::LinkToItBeforeTheLook, true, ""}),
+    [](const ::testing::TestParamInfo<CleanUpRemoval>& info) { return std::string(info.param.name); });
 
 // Two copies of the program saving the same file, each new run cleaning up
 // what killed writes left: no save fails, and the file is always whole.

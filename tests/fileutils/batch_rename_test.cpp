@@ -6,10 +6,18 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "app/model/FolderListing.h"
+#include "core/RaceHook.h"
 #include "fileutils/model/BatchRename.h"
 #include "tests/fileutils/DeepFolder.h"
 #include "tests/support/ParamNames.h"
@@ -248,24 +256,153 @@ TEST_F(BatchRenameFolder, RefusalsMarkEachRowOfAClash) {
     EXPECT_EQ(plan.refusals[4], "t_.fcs -> t.fcs: t.fcs exists already");
 }
 
-TEST_F(BatchRenameFolder, AFailedRenameStopsAndListsTheRest) {
+// Another program takes the second file's new name after the plan found it
+// free: before the batch, or in the very moment before its rename, also
+// where the file system has no rename that refuses an existing name.
+struct TakenNewName {
+    const char* name;
+    RenameSupport support;
+    bool atTheRename;  // taken in the moment before the rename, else before the batch
+};
+
+void PrintTo(const TakenNewName& c, std::ostream* out) { *out << c.name; }
+
+class TakenNewNameTest : public BatchRenameFolder, public ::testing::WithParamInterface<TakenNewName> {
+protected:
+    void TearDown() override {
+        SetRaceHookForTests(nullptr);
+        SetRenameSupportForTests(RenameSupport::AsTheFileSystemIs);
+    }
+};
+
+TEST_P(TakenNewNameTest, TheRenameStopsThereAndListsTheRest) {
+    const TakenNewName& c = GetParam();
     make("a1.fcs", "a");
     make("b1.fcs", "b");
     make("c1.fcs", "c");
     const RenamePlan plan = PlanRenames(folder(), names(), RenameRules{false, true, "1", "2"});
     ASSERT_TRUE(plan.problems.empty());
-    // Another program takes the second target between the preview and the renaming.
-    make("b2.fcs", "other");
+    SetRenameSupportForTests(c.support);
+    if (c.atTheRename) {
+        SetRaceHookForTests([&](RaceMoment moment, const std::string& path) {
+            if (moment == RaceMoment::BeforeRenameToNewName && path == folder() + "b2.fcs") make("b2.fcs", "other");
+        });
+    } else {
+        make("b2.fcs", "other");
+    }
     const RenameOutcome out = ApplyRenames(folder(), plan.renames);
-    EXPECT_FALSE(out.error.empty());
+    EXPECT_EQ(out.error, std::strerror(EEXIST));
     ASSERT_EQ(out.done.size(), 1u);
     EXPECT_EQ(out.done[0].to, "a2.fcs");
     ASSERT_EQ(out.notDone.size(), 2u);
     EXPECT_EQ(out.notDone[0].from, "b1.fcs");
     EXPECT_EQ(out.notDone[1].from, "c1.fcs");
+    EXPECT_EQ(read("a2.fcs"), "a");
     EXPECT_EQ(read("b2.fcs"), "other");  // never overwritten
     EXPECT_EQ(read("b1.fcs"), "b");
     EXPECT_EQ(read("c1.fcs"), "c");
+    EXPECT_EQ(names(), (std::vector<std::string>{"a2.fcs", "b1.fcs", "b2.fcs", "c1.fcs"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, TakenNewNameTest,
+    ::testing::Values(TakenNewName{"BeforeTheBatch", RenameSupport::AsTheFileSystemIs, false},
+                      TakenNewName{"AtTheRename", RenameSupport::AsTheFileSystemIs, true},
+                      TakenNewName{"BeforeTheBatchWithoutANoReplaceRename", RenameSupport::NoNoReplaceRename, false},
+                      TakenNewName{"AtTheRenameWithoutANoReplaceRename", RenameSupport::NoNoReplaceRename, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What is renamed, by what the file system offers: a file and a link keep
+// their bytes (a link stays a link) and lose their old name; a folder, or any
+// entry where the file system can give no second name, is refused with the
+// reason and left as it was, rather than renamed at the risk of replacing.
+struct RenamedEntry {
+    const char* name;
+    RenameSupport support;
+    enum Kind { File, Link, Folder } kind;
+    bool renamed;
+};
+
+void PrintTo(const RenamedEntry& c, std::ostream* out) { *out << c.name; }
+
+class RenamedEntryTest : public BatchRenameFolder, public ::testing::WithParamInterface<RenamedEntry> {
+protected:
+    void TearDown() override { SetRenameSupportForTests(RenameSupport::AsTheFileSystemIs); }
+};
+
+TEST_P(RenamedEntryTest, IsRenamedOnlyWithoutARiskOfReplacing) {
+    const RenamedEntry& c = GetParam();
+    const std::string from = folder() + "e1", to = folder() + "e2";
+    make("target.fcs", "bytes");
+    switch (c.kind) {
+    case RenamedEntry::File: make("e1", "bytes"); break;
+    case RenamedEntry::Link: ASSERT_EQ(::symlink("target.fcs", from.c_str()), 0); break;
+    case RenamedEntry::Folder: ASSERT_EQ(::mkdir(from.c_str(), 0700), 0); break;
+    }
+    struct stat before {};
+    ASSERT_EQ(::lstat(from.c_str(), &before), 0);
+    SetRenameSupportForTests(c.support);
+    const RenameOutcome out = ApplyRenames(folder(), {{"e1", "e2"}});
+    struct stat after {};
+    const std::string& left = c.renamed ? to : from;
+    ASSERT_EQ(::lstat(left.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_nlink, before.st_nlink);  // one name, not two
+    EXPECT_NE(::lstat((c.renamed ? from : to).c_str(), &after), 0);
+    if (c.renamed) {
+        EXPECT_EQ(out.error, "");
+        if (c.kind != RenamedEntry::Folder) {
+            EXPECT_EQ(read("e2"), "bytes");
+        }
+    } else {
+        EXPECT_EQ(out.error, NoSafeRenameReason);
+        EXPECT_EQ(out.notDone.size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Support, RenamedEntryTest,
+    ::testing::Values(RenamedEntry{"File", RenameSupport::AsTheFileSystemIs, RenamedEntry::File, true},
+                      RenamedEntry{"Folder", RenameSupport::AsTheFileSystemIs, RenamedEntry::Folder, true},
+                      RenamedEntry{"FileWithoutANoReplaceRename", RenameSupport::NoNoReplaceRename,
+                                   RenamedEntry::File, true},
+                      RenamedEntry{"LinkWithoutANoReplaceRename", RenameSupport::NoNoReplaceRename,
+                                   RenamedEntry::Link, true},
+                      RenamedEntry{"FolderWithoutANoReplaceRename", RenameSupport::NoNoReplaceRename,
+                                   RenamedEntry::Folder, false},
+                      RenamedEntry{"FileWithoutSecondNames", RenameSupport::NoNoReplaceRenameNorSecondNames,
+                                   RenamedEntry::File, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// In a folder everyone may write whose sticky bit keeps each file its
+// owner's, another user without a no-replace rename could give a file of
+// someone else's the new name but take away neither name: the file is left
+// under its one name, with the system's reason.
+TEST_F(BatchRenameFolder, AnotherUsersFileInAStickyFolderKeepsItsOneName) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser may run a part of the test as another user";
+    const std::string shared = folder() + "shared/";
+    ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(folder().c_str(), 0755), 0);
+    test::WriteBytes(shared + "a1.fcs", "theirs");
+    ASSERT_EQ(::chmod((shared + "a1.fcs").c_str(), 0666), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        SetRenameSupportForTests(RenameSupport::NoNoReplaceRename);
+        const RenameOutcome out = ApplyRenames(shared, {{"a1.fcs", "a2.fcs"}});
+        ::_exit(out.error == std::strerror(EPERM) && out.done.empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ListFolderFiles(shared), std::vector<std::string>{"a1.fcs"});
+    struct stat info {};
+    ASSERT_EQ(::lstat((shared + "a1.fcs").c_str(), &info), 0);
+    EXPECT_EQ(info.st_nlink, 1u);
 }
 
 TEST_F(BatchRenameFolder, NamesDifferingInCaseAreTwoFiles) {

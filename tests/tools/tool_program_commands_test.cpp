@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <csignal>
@@ -948,27 +950,36 @@ INSTANTIATE_TEST_SUITE_P(
 // Two runs append to one output file (another copy of the program, or an
 // earlier output.set of the same file); another program may empty it. When
 // the disk fills in the middle of one run's line, only that part line is
-// taken back: the lines the other run wrote since stay, also in a file
-// emptied meanwhile, which is never cut back to (or padded out to) its
-// former length.
+// taken back, and only while the file still ends with it: the lines the
+// other run wrote since stay, also in a file emptied meanwhile, which is
+// never cut back to (or padded out to) its former length, and also one
+// appended in the moment between the failed write and its taking back.
 struct SharedOutput {
     const char* name;
-    bool emptiedMeanwhile;  // another program empties the file before the line that fails
-    std::string expected;   // the file after the failed line
+    bool emptiedMeanwhile;          // another program empties the file before the line that fails
+    bool appendedBeforeTakeBack;    // the other run appends a line right after the failed write
+    std::string expected;           // the file after the failed line
 };
 
 void PrintTo(const SharedOutput& c, std::ostream* out) { *out << c.name; }
 
-class SharedOutputTest : public ::testing::TestWithParam<SharedOutput> {};
-
-TEST_P(SharedOutputTest, AFailedLineTakesBackOnlyItself) {
-    const SharedOutput& c = GetParam();
+// One output file that this run and another append to.
+class SharedOutputFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(mine, nullptr);
+        ASSERT_NE(theirs, nullptr);
+    }
     TempFolder folder;
     const std::string path = folder.file("out.txt");
     const std::unique_ptr<std::ostream> mine = OpenToolOutput(path);
     const std::unique_ptr<std::ostream> theirs = OpenToolOutput(path);
-    ASSERT_NE(mine, nullptr);
-    ASSERT_NE(theirs, nullptr);
+};
+
+class SharedOutputTest : public SharedOutputFile, public ::testing::WithParamInterface<SharedOutput> {};
+
+TEST_P(SharedOutputTest, AFailedLineTakesBackOnlyItself) {
+    const SharedOutput& c = GetParam();
     ASSERT_TRUE(WriteToolOutputLine(*mine, "mine 1"));
     ASSERT_TRUE(WriteToolOutputLine(*theirs, "theirs 1"));
     if (c.emptiedMeanwhile) { ASSERT_EQ(::truncate(path.c_str(), 0), 0); }
@@ -981,21 +992,75 @@ TEST_P(SharedOutputTest, AFailedLineTakesBackOnlyItself) {
     rlimit limit = before;
     limit.rlim_cur = static_cast<rlim_t>(std::filesystem::file_size(path)) + 5;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    // The other run is not held to this run's limit.
+    bool appended = false;
+    SetRaceHookForTests([&](RaceMoment moment, const std::string& at) {
+        if (moment != RaceMoment::BeforeTakeBack || at != path || !c.appendedBeforeTakeBack) return;
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        appended = WriteToolOutputLine(*theirs, "theirs 3");
+    });
     std::string reason;
     const bool written = WriteToolOutputLine(*mine, "a line longer than the room left", &reason);
+    SetRaceHookForTests(nullptr);
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, ignored);
 
     EXPECT_FALSE(written);
     EXPECT_EQ(reason, "File too large");
+    EXPECT_EQ(appended, c.appendedBeforeTakeBack);
     EXPECT_EQ(readAll(path), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SharedOutputTest,
-    ::testing::Values(SharedOutput{"AnotherRunsLinesStay", false, "mine 1\r\ntheirs 1\r\ntheirs 2\r\n"},
-                      SharedOutput{"AnEmptiedFileKeepsWhatWasWrittenSince", true, "theirs 2\r\n"}),
+    ::testing::Values(SharedOutput{"AnotherRunsLinesStay", false, false, "mine 1\r\ntheirs 1\r\ntheirs 2\r\n"},
+                      SharedOutput{"AnEmptiedFileKeepsWhatWasWrittenSince", true, false, "theirs 2\r\n"},
+                      // The part written is no longer the file's end: it
+                      // cannot be taken out from under the other run's line.
+                      SharedOutput{"ALineAppendedBeforeTheTakingBackStays", false, true,
+                                   "mine 1\r\ntheirs 1\r\ntheirs 2\r\na lintheirs 3\r\n"}),
     [](const ::testing::TestParamInfo<SharedOutput>& info) { return std::string(info.param.name); });
+
+// Another run appends its short lines to the same file all the while this
+// one writes lines three times longer than what the system is handed at
+// once by a buffered stream: each long line is found whole, never with the
+// other run's line inside it.
+TEST_F(SharedOutputFile, ALongLineReachesTheFileWholeBesideAnotherRun) {
+    std::atomic<bool> done{false};
+    std::atomic<int> theirLines{0};
+    std::thread other([&] {
+        while (!done.load() && WriteToolOutputLine(*theirs, "theirs")) ++theirLines;
+    });
+    // Both write at once: the other run has begun before the first long
+    // line and writes many lines while they go out.
+    while (theirLines.load() < 100) std::this_thread::yield();
+    const int theirsBefore = theirLines.load();
+    const std::string line(12000, 'm');
+    int written = 0;
+    bool failed = false;
+    while (!failed && written < 2000 && (written < 60 || theirLines.load() - theirsBefore < 2000)) {
+        failed = !WriteToolOutputLine(*mine, line);
+        if (!failed) ++written;
+    }
+    done = true;
+    other.join();
+    EXPECT_FALSE(failed);
+
+    const std::string bytes = readAll(path);
+    int whole = 0, others = 0, broken = 0;
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t end = bytes.find("\r\n", at);
+        const std::string_view found = std::string_view(bytes).substr(at, end == std::string::npos ? end : end - at);
+        if (found == line) ++whole;
+        else if (found == "theirs") ++others;
+        else ++broken;
+        if (end == std::string::npos) break;
+        at = end + 2;
+    }
+    EXPECT_EQ(broken, 0);
+    EXPECT_EQ(whole, written);
+    EXPECT_EQ(others, theirLines.load());
+}
 
 // ---- another user of the tool's folder swaps a link in ----
 

@@ -31,10 +31,11 @@ bool IsSlashFolderPath(std::string_view path);
 std::unique_ptr<std::ostream> OpenToolOutput(const std::string& path, std::string* reason = nullptr,
                                              const std::string& insideFolder = {});
 
-// Writes the text and CR LF; false when the write failed, with the system's
-// reason in `reason` when given. A failed line leaves nothing of itself:
-// what of it reached the file is taken back, and nothing else (another
-// run's lines appended meanwhile stay).
+// Writes the text and CR LF to the file in one append, so another run's
+// lines never land inside it; false when the write failed, with the
+// system's reason in `reason` when given. What of a failed line reached the
+// file is taken back while the file still ends with it, and nothing else
+// (another run's lines appended meanwhile stay).
 bool WriteToolOutputLine(std::ostream& out, std::string_view text, std::string* reason = nullptr);
 
 }  // namespace qv
