@@ -198,6 +198,7 @@ std::string FileWriteReason(FileWriteResult result, int systemError) {
     if (result == FileWriteResult::NotAFile) return "Not a regular file (a pipe, a device or a socket)";
     if (result == FileWriteResult::TemporaryTaken)
         return "Another program took, removed or replaced the temporary file of the write in its folder";
+    if (result == FileWriteResult::ChangedOnDisk) return "The file changed on disk since the program read it";
     if (systemError != 0) return std::strerror(systemError);
     return "Unknown error";
 }
@@ -261,13 +262,31 @@ FileWriteResult AtomicFileWriter::fail(int error) {
 
 std::string AtomicFileWriter::reason() const { return FileWriteReason(result_, error_); }
 
+bool AtomicFileWriter::targetAsExpected() const {
+    if (!expected_) return true;
+    // The links are followed again: one moved in under the name, or on the
+    // way to the file, leads elsewhere, and the file there is never written.
+    std::string now;
+    if (!ResolveWriteTarget(path_, now) || now != target_) return false;
+    const std::optional<LookedEntry> there = LookAtEntry(target_, Links::AsThemselves);
+    return there && SameUnchangedFile(*expected_, there->stamp);
+}
+
 FileWriteResult AtomicFileWriter::open() {
     cancel();
     error_ = 0;
     result_ = FileWriteResult::Ok;
+    written_.reset();
     struct stat target {};
     int error = 0;
+    target_.clear();
     const FileWriteResult checked = checkWriteTarget(path_, target_, target, existed_, error);
+    // Whatever stands under the name instead of the expected file (also a
+    // pipe or a folder moved in) is told as that: the file changed.
+    if (!targetAsExpected()) {
+        result_ = FileWriteResult::ChangedOnDisk;
+        return result_;
+    }
     // A folder of that name, or a file the user may not change, is not
     // replaced behind their back by a rename; a pipe or a device is no file
     // to replace at all.
@@ -333,10 +352,18 @@ FileWriteResult AtomicFileWriter::commit() {
         result_ = FileWriteResult::TemporaryTaken;
         return result_;
     }
+    // Looked at again as late as can be, right before the rename: the file
+    // to replace may have been moved away while this one was written.
+    if (!targetAsExpected()) {
+        cancel();
+        result_ = FileWriteResult::ChangedOnDisk;
+        return result_;
+    }
     // Renamed while still open, so the lock covers the file until it has its
     // final name.
     if (std::rename(temp_.c_str(), target_.c_str()) != 0) return fail(errno);
     temp_.clear();
+    if (const std::optional<LookedEntry> written = LookAtOpenFile(fd_)) written_ = written->stamp;
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) {
