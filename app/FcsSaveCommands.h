@@ -12,6 +12,9 @@ void SaveFcsOverOriginal();
 void SaveFcsAs();
 
 inline constexpr const char* FileProtectionTitle = "File protection";
+inline constexpr const char* FileProtectionText =
+    "The current FCS file has been created with some other than with Quorvane. To protect your original data, "
+    "please choose 'Save FCS as...' from File menu.";
 // "Save FCS" of a file that changed on disk since it was opened (another
 // file or a link moved in under its name, or the file written or removed):
 // the heading, the file's path and the advice, one to a line, under the
@@ -19,8 +22,5 @@ inline constexpr const char* FileProtectionTitle = "File protection";
 inline constexpr const char* FileChangedHeading = "The file has changed on disk since it was opened:";
 inline constexpr const char* FileChangedAdvice =
     "Nothing was written. To save the data, please choose 'Save FCS as...' from File menu.";
-inline constexpr const char* FileProtectionText =
-    "The current FCS file has been created with some other than with Quorvane. To protect your original data, "
-    "please choose 'Save FCS as...' from File menu.";
 
 }  // namespace qv
