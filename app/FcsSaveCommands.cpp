@@ -6,6 +6,7 @@
 #include "app/Dialogs.h"
 #include "app/model/FileSystemText.h"
 #include "app/model/FcsFileSave.h"
+#include "app/model/SaveFailure.h"
 #include "core/FcsWriter.h"
 #include "core/SharedState.h"
 
@@ -14,17 +15,12 @@ namespace qv {
 namespace {
 
 // A file this program could not read back is not written at all, so an
-// earlier file of that name stays as it was. The path is the file system's
-// bytes from end to end: the file a window's data came from is written
-// again under exactly its own name.
-void writeOrReport(const std::string& path, const FileRecord& file) {
+// earlier file of that name stays as it was.
+bool writable(const std::string& path, const FileRecord& file) {
     const std::string refusal = FcsWriteRefusal(file, g.VersionText);
-    if (!refusal.empty()) {
-        showSaveError(shownFileSystemText(path), refusal);
-        return;
-    }
-    std::string reason;
-    if (!WriteFcsFile(path, file, &reason)) showSaveError(shownFileSystemText(path), reason);
+    if (refusal.empty()) return true;
+    showSaveError(shownFileSystemText(path), refusal);
+    return false;
 }
 
 }  // namespace
@@ -32,12 +28,22 @@ void writeOrReport(const std::string& path, const FileRecord& file) {
 void SaveFcsOverOriginal() {
     const int slot = ActiveWindowFileSlot();
     if (slot == 0) return;
-    const FileRecord& file = g.FileTable[static_cast<size_t>(slot)];
+    FileRecord& file = g.FileTable[static_cast<size_t>(slot)];
     if (!MayOverwriteFcsFile(file)) {
         showMessage(QString::fromLatin1(FileProtectionText), QString::fromLatin1(FileProtectionTitle));
         return;
     }
-    writeOrReport(file.fullPath(), file);
+    // The path is the file system's bytes from end to end: the file a
+    // window's data came from is written again under exactly its own name.
+    const std::string path = file.fullPath();
+    if (!writable(path, file)) return;
+    std::string reason;
+    const FileWriteResult result = WriteFcsFileOverLoaded(file, &reason);
+    if (result == FileWriteResult::ChangedOnDisk)
+        showMessage(SaveFailureMessage(shownFileSystemText(path), FileChangedAdvice, FileChangedHeading),
+                    QString::fromLatin1(FileProtectionTitle));
+    else if (result != FileWriteResult::Ok)
+        showSaveError(shownFileSystemText(path), reason);
 }
 
 void SaveFcsAs() {
@@ -48,7 +54,18 @@ void SaveFcsAs() {
     if (!path) return;
     // The dialog may have let other work run; the file must still be there.
     if (ActiveWindowFileSlot() != slot) return;
-    writeOrReport(*path, g.FileTable[static_cast<size_t>(slot)]);
+    FileRecord& file = g.FileTable[static_cast<size_t>(slot)];
+    if (!writable(*path, file)) return;
+    std::string reason;
+    std::optional<EntryStamp> written;
+    if (!WriteFcsFile(*path, file, &reason, &written)) {
+        showSaveError(shownFileSystemText(*path), reason);
+        return;
+    }
+    // Written over the file the data came from, it is theirs again: "Save
+    // FCS" writes over it. Another window's file written over is no longer
+    // what that window read, and its "Save FCS" refuses.
+    if (written) AdoptWrittenFile(file, *written);
 }
 
 }  // namespace qv

@@ -286,6 +286,7 @@ std::string FileWriteReason(FileWriteResult result, int systemError) {
     if (result == FileWriteResult::LinkOfAnotherUser)
         return "A link of another user in a shared folder is not followed";
     if (result == FileWriteResult::OutsideFolder) return "The file lies outside the folder it may be written in";
+    if (result == FileWriteResult::ChangedOnDisk) return "The file changed on disk since the program read it";
     if (systemError != 0) return std::strerror(systemError);
     return "Unknown error";
 }
@@ -451,13 +452,31 @@ FileWriteResult AtomicFileWriter::fail(int error) {
 
 std::string AtomicFileWriter::reason() const { return FileWriteReason(result_, error_); }
 
+bool AtomicFileWriter::targetAsExpected() const {
+    if (!expected_) return true;
+    // The links are followed again: one moved in under the name, or on the
+    // way to the file, leads elsewhere, and the file there is never written.
+    std::string now;
+    if (ResolveWriteTarget(path_, now) != FileWriteResult::Ok || now != target_) return false;
+    const std::optional<LookedEntry> there = LookAtEntry(target_, Links::AsThemselves);
+    return there && SameUnchangedFile(*expected_, there->stamp);
+}
+
 FileWriteResult AtomicFileWriter::open() {
     cancel();
     error_ = 0;
     result_ = FileWriteResult::Ok;
+    written_.reset();
     struct stat target {};
     int error = 0;
+    target_.clear();
     const FileWriteResult checked = checkWriteTarget(path_, target_, target, existed_, error, inside_);
+    // Whatever stands under the name instead of the expected file (also a
+    // pipe or a folder moved in) is told as that: the file changed.
+    if (!targetAsExpected()) {
+        result_ = FileWriteResult::ChangedOnDisk;
+        return result_;
+    }
     // A folder of that name, or a file the user may not change, is not
     // replaced behind their back by a rename; a pipe or a device is no file
     // to replace at all.
@@ -526,6 +545,13 @@ FileWriteResult AtomicFileWriter::commit() {
         result_ = FileWriteResult::TemporaryTaken;
         return result_;
     }
+    // Looked at again as late as can be, right before the rename: the file
+    // to replace may have been moved away while this one was written.
+    if (!targetAsExpected()) {
+        cancel();
+        result_ = FileWriteResult::ChangedOnDisk;
+        return result_;
+    }
     // The file takes its name through the folder held open here, and only
     // while that is the folder the target was found in and holds the file
     // written under its temporary name: a link put on the folder's way
@@ -555,6 +581,7 @@ FileWriteResult AtomicFileWriter::commit() {
     }
     if (error != 0) return fail(error);
     temp_.clear();
+    if (const std::optional<LookedEntry> written = LookAtOpenFile(fd_)) written_ = written->stamp;
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) {

@@ -31,6 +31,7 @@
 //   folder's default ACL), a replaced file keeps its mode; the process's
 //   umask is never changed.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,6 +54,10 @@ enum class FileWriteResult {
     LinkOfAnotherUser,
     // The file the path leads to lies outside the folder the write was kept to.
     OutsideFolder,
+    // The write was to replace only a file the program looked at earlier
+    // (AtomicFileWriter::replaceOnly), and the path no longer leads to that
+    // file unchanged.
+    ChangedOnDisk,
 };
 
 // The kind of failure the system's error number of a failed write is.
@@ -139,6 +144,18 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
+    // Replaces only the file `stamp` describes (one the program read or
+    // wrote earlier): the path must still lead to that very file, of the
+    // same size and modification time, when open() looks and again at the
+    // last moment before the written file takes its name. Another file or
+    // a link moved in under the name, a file changed in place or one that
+    // is gone is left as it is, and the write ends with ChangedOnDisk.
+    // Called before open().
+    void replaceOnly(const EntryStamp& stamp) { expected_ = stamp; }
+    // The file a successful commit() put under the name, as replaceOnly
+    // takes it for the next write of that name.
+    const std::optional<EntryStamp>& writtenStamp() const { return written_; }
+
     FileWriteResult open();
     // False once a write has failed; later writes then do nothing.
     bool write(std::string_view bytes);
@@ -157,6 +174,9 @@ public:
 
 private:
     FileWriteResult fail(int error);
+    // True unless replaceOnly() was given a file the path no longer leads
+    // to as it was.
+    bool targetAsExpected() const;
 
     std::string path_;
     std::string target_;  // path_ with its links followed
@@ -168,6 +188,8 @@ private:
     int fd_ = -1;
     int error_ = 0;
     FileWriteResult result_ = FileWriteResult::Ok;
+    std::optional<EntryStamp> expected_;
+    std::optional<EntryStamp> written_;
 };
 
 // Writes `bytes` as the whole content of `path` with an AtomicFileWriter.

@@ -21,6 +21,12 @@ struct EntryStamp {
     int64_t latestNs() const { return modifiedNs > changedNs ? modifiedNs : changedNs; }
 };
 
+// True when `now` is the file `then` looked at, with the same size and
+// modification time: as far as the stamps tell, nobody wrote it since. The
+// change time is left out: a rename, a new hard link or a change of mode
+// moves it without touching the content.
+bool SameUnchangedFile(const EntryStamp& then, const EntryStamp& now);
+
 struct LookedEntry {
     EntryStamp stamp;
     bool regular = false;  // a plain file
@@ -34,5 +40,8 @@ enum class Links { Follow, AsThemselves };
 // The entry at `path` as it is now; nullopt when it is gone or cannot be
 // looked at. With Links::Follow a link counts as what it names.
 std::optional<LookedEntry> LookAtEntry(const std::string& path, Links links = Links::Follow);
+
+// The file open on `fd` as it is now; nullopt when it cannot be looked at.
+std::optional<LookedEntry> LookAtOpenFile(int fd);
 
 }  // namespace qv

@@ -736,7 +736,10 @@ FileRecord ReadFcsFile(const std::string& path) {
         refuse(r, reason);
         return r;
     }
-    if (decodeFcs(source, path, r)) finishRecord(r);
+    if (decodeFcs(source, path, r)) {
+        finishRecord(r);
+        r.LoadedStamp = source.stamp();
+    }
     return r;
 }
 

@@ -44,6 +44,7 @@ bool ReadWholeFile(const std::string& path, FileBytes& out, std::string& reason)
     std::uintmax_t size = 0;
     const int fd = openForReading(path, size, reason);
     if (fd < 0) return false;
+    if (const std::optional<LookedEntry> opened = LookAtOpenFile(fd)) out.Stamp = opened->stamp;
     // Left unset by the allocator: the read fills every byte.
     out.Data.resize(static_cast<size_t>(size));
     const long long read = ReadFromFile(fd, out.Data.data(), static_cast<size_t>(size));
@@ -78,6 +79,7 @@ bool FileSource::open(const std::string& path, std::string& reason) {
         return false;
     }
     size_ = static_cast<size_t>(size);
+    if (const std::optional<LookedEntry> opened = LookAtOpenFile(fd)) stamp_ = opened->stamp;
     return true;
 }
 

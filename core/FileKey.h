@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/EntryStamp.h"
 #include "core/LargeBlockAllocator.h"
 
 namespace qv {
@@ -26,6 +28,8 @@ inline constexpr int64_t MaxReadableFileBytes = std::numeric_limits<int32_t>::ma
 // it fills faster.
 struct FileBytes {
     std::vector<char, LargeBlockAllocator<char>> Data;
+    // The file as it was when it was opened for the read.
+    std::optional<EntryStamp> Stamp;
     std::string_view view() const { return {Data.data(), Data.size()}; }
 };
 
@@ -68,10 +72,13 @@ public:
     bool open(const std::string& path, std::string& reason);
     size_t size() const override { return size_; }
     bool read(size_t offset, size_t length, char* out) override;
+    // The file as it was when it was opened.
+    const std::optional<EntryStamp>& stamp() const { return stamp_; }
 
 private:
     std::FILE* file_ = nullptr;
     size_t size_ = 0;
+    std::optional<EntryStamp> stamp_;
 };
 
 // Splits a path at its last "/": the folder (ending with "/", empty when the

@@ -1,9 +1,11 @@
 #pragma once
 // One loaded data file and its parameters.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/EntryStamp.h"
 #include "core/EventMatrix.h"
 
 namespace qv {
@@ -34,6 +36,11 @@ struct FileRecord {
     int16_t VersionNumber = 0;   // 3, 2, or 0 for text tables
     std::string FileName;
     std::string Folder;          // ends with "/"; Folder + FileName is the path
+    // The file the data came from as it was when it was read (through the
+    // descriptor it was read from), or as the program last wrote it under
+    // that path: the program writes over the path only while it still leads
+    // to that very file, unchanged. None for data read from memory.
+    std::optional<EntryStamp> LoadedStamp;
     int32_t EventCount = 0;      // events in use: the bound of every event loop
     int32_t ParameterCount = 0;
     std::vector<ParameterInfo> Parameters;   // 0..P, element 0 unused

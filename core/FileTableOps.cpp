@@ -105,6 +105,11 @@ int LoadedFileSlotOf(const std::string& path, int32_t key) {
         }
         const FileIdentity loaded = IdentifyFile(f.fullPath());
         if (SameFile(*target, loaded) || (tidied && SameFile(*tidied, loaded))) return slot;
+        // The very file the data were read from is theirs also under a name
+        // it was given since.
+        if (target->Exists && f.LoadedStamp && target->Device == f.LoadedStamp->device &&
+            target->Inode == f.LoadedStamp->inode)
+            return slot;
     }
     return 0;
 }

@@ -38,7 +38,9 @@ int FreeFileSlot();
 int FileSlotShownOnlyBy(int window);
 
 // The first slot 1..MaxFiles holding a loaded data file that is the file at
-// `path` (the same file on disk, however either path is spelled), and, when
+// `path` (the same file on disk, however either path is spelled: the file
+// its path leads to now, or the file its data were read from, which may
+// have been moved to another name since), and, when
 // `key` is not 0, whose FileKey is `key`; 0 when there is none. Paths are
 // resolved only for slots that pass the key test.
 int LoadedFileSlotOf(const std::string& path, int32_t key = 0);

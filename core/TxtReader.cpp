@@ -428,7 +428,10 @@ TxtReadResult ReadTxtFile(const std::string& path) {
         refuse(result, reason);
         return result;
     }
-    return readTxt(bytes.view(), path, runsFor(bytes.view()), &bytes);
+    const std::optional<EntryStamp> stamp = bytes.Stamp;
+    TxtReadResult result = readTxt(bytes.view(), path, runsFor(bytes.view()), &bytes);
+    if (result.Record.Loaded) result.Record.LoadedStamp = stamp;
+    return result;
 }
 
 }  // namespace qv

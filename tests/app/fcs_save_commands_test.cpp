@@ -13,15 +13,18 @@
 
 #include "app/FcsSaveCommands.h"
 #include "app/PlotWindow.h"
+#include "app/model/FcsFileSave.h"
 #include "app/model/FileSystemText.h"
 #include "core/FcsReader.h"
 #include "core/FcsWriter.h"
 #include "core/FileKey.h"
+#include "core/RaceHook.h"
 #include "core/TxtReader.h"
 #include "core/SharedState.h"
 #include "tests/plots/dotplot/DotPlotTestFiles.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/core/FcsTestWriter.h"
+#include "tests/support/core/SpecialFiles.h"
 
 namespace qv {
 namespace {
@@ -306,6 +309,7 @@ TEST_F(FcsSaveCommands, SaveFcsWritesTheFileUnderItsOwnBytes) {
     const std::string name = "caf\xE9 \xFF.fcs";
     test::WriteBytes(folder.file(name), "our older bytes");
     g.FileTable[2].FileName = name;
+    g.FileTable[2].LoadedStamp = LookAtEntry(folder.file(name))->stamp;  // as loading it would
     g.FileTable[2].Cytometer = "Quorvane ver 1.2.1";
     {
         ScriptedDialogs dialogs;  // no message
@@ -315,6 +319,123 @@ TEST_F(FcsSaveCommands, SaveFcsWritesTheFileUnderItsOwnBytes) {
     const FileRecord saved = ReadFcsFile(folder.file(name));
     ASSERT_TRUE(saved.Loaded) << saved.RefusalReason;
     EXPECT_EQ(saved.PristineData(3, 2), 6.0f);
+}
+
+// The message of a "Save FCS" whose file changed on disk since it was opened.
+QString changedOnDiskText(const std::string& path) {
+    return QString::fromStdString(std::string(FileChangedHeading) + "\n" + path + "\n" + FileChangedAdvice);
+}
+
+// Loads the file this program wrote of slot 2's data at `path` into slot 2,
+// as opening it does.
+void loadOwnFile(const std::string& path, int slot = 2) {
+    ASSERT_TRUE(WriteFcsFile(path, g.FileTable[2]));
+    g.FileTable[static_cast<size_t>(slot)] = ReadFcsFile(path);
+    ASSERT_TRUE(g.FileTable[static_cast<size_t>(slot)].Loaded);
+    ASSERT_TRUE(g.FileTable[static_cast<size_t>(slot)].LoadedStamp);
+}
+
+// Sets the race seam for one save, and unsets it.
+class RaceHookScope {
+public:
+    explicit RaceHookScope(RaceHook hook) { SetRaceHookForTests(std::move(hook)); }
+    ~RaceHookScope() { SetRaceHookForTests(nullptr); }
+    RaceHookScope(const RaceHookScope&) = delete;
+    RaceHookScope& operator=(const RaceHookScope&) = delete;
+};
+
+// "Save FCS" writes over the file the window's data came from only while
+// its name still leads to that file as it was loaded: an instrument file or
+// a link moved in under the name (as `cp raw.fcs x.tmp && mv x.tmp q.fcs`
+// does), before the save or while it writes, stays as it is, and the
+// message names the file; that stays so at the next try. An unchanged file
+// is written, and written again by the next "Save FCS".
+TEST_F(FcsSaveCommands, SaveFcsWritesOnlyOverTheFileThatWasLoaded) {
+    enum class Change { None, InstrumentFileMovedIn, LinkMovedIn };
+    const struct {
+        const char* what;
+        Change change;
+        bool whileSaving;  // at the last moment before the written file takes the name
+    } cases[] = {
+        {"unchanged", Change::None, false},
+        {"an instrument file moved in", Change::InstrumentFileMovedIn, false},
+        {"a link moved in", Change::LinkMovedIn, false},
+        {"an instrument file moved in while saving", Change::InstrumentFileMovedIn, true},
+        {"a link moved in while saving", Change::LinkMovedIn, true},
+    };
+    test::TempFolder outside;
+    const std::string q = folder.file("q.fcs");
+    const std::string theirs = outside.file("theirs.fcs");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(q);
+        loadOwnFile(q);
+        test::WriteBytes(theirs, "their bytes");
+        const auto moveIn = [&] {
+            const std::string moving = folder.file("x.tmp");
+            if (c.change == Change::InstrumentFileMovedIn) test::WriteBytes(moving, "instrument bytes");
+            else test::MakeLink(theirs, moving);
+            ASSERT_EQ(std::rename(moving.c_str(), q.c_str()), 0);
+        };
+        if (c.change != Change::None && !c.whileSaving) moveIn();
+        for (const int32_t events : {2, 1}) {
+            g.FileTable[2].EventCount = events;
+            ScriptedDialogs dialogs;
+            if (c.change != Change::None)
+                dialogs.expectMessage(changedOnDiskText(q), FileProtectionTitle, MsgButtons::Ok, MsgAnswer::Ok);
+            const RaceHookScope hook([&](RaceMoment moment, const std::string&) {
+                if (moment == RaceMoment::BeforeRename && c.whileSaving && !test::IsLink(q) &&
+                    contents(q) != "instrument bytes")
+                    moveIn();
+            });
+            SaveFcsOverOriginal();
+            dialogs.finish();
+            if (c.change == Change::None) {
+                EXPECT_EQ(ReadFcsFile(q).EventCount, events);
+            }
+        }
+        EXPECT_EQ(contents(theirs), "their bytes");
+        EXPECT_EQ(test::IsLink(q), c.change == Change::LinkMovedIn);
+        if (c.change == Change::InstrumentFileMovedIn) {
+            EXPECT_EQ(contents(q), "instrument bytes");
+        }
+        EXPECT_EQ(test::NamesIn(folder.path()), (std::vector<std::string>{"q.fcs", "run.fcs"}))
+            << "a temporary file was left";
+    }
+}
+
+// "Save FCS as..." over the window's own loaded file makes the file written
+// the one its "Save FCS" writes over; over another window's loaded file it
+// leaves that window's "Save FCS" refused: the file is no longer the one
+// that window read.
+TEST_F(FcsSaveCommands, SaveAsOverALoadedFileLeavesOnlyItsOwnWindowSavingOverIt) {
+    const std::string own = folder.file("own.fcs");
+    const std::string other = folder.file("other.fcs");
+    loadOwnFile(other, 3);
+    loadOwnFile(own);
+    AnyWindow otherWindow;
+    g.WindowRegistry[2].InUse = true;
+    g.WindowRegistry[2].Form = &otherWindow;
+    g.WindowRegistry[2].FileIndex = 3;
+    for (const std::string& path : {own, other}) {
+        ScriptedDialogs dialogs;
+        dialogs.expectSaveFile(QString::fromStdString(path), "Save as FCS file");
+        SaveFcsAs();
+    }
+    g.FileTable[2].EventCount = 1;
+    {
+        ScriptedDialogs dialogs;  // no message
+        SaveFcsOverOriginal();
+    }
+    EXPECT_EQ(ReadFcsFile(own).EventCount, 1);
+    g.ActiveWindowSlot = 2;
+    g.FileTable[3].EventCount = 2;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(changedOnDiskText(other), FileProtectionTitle, MsgButtons::Ok, MsgAnswer::Ok);
+        SaveFcsOverOriginal();
+    }
+    EXPECT_EQ(ReadFcsFile(other).EventCount, 3);
 }
 
 // A name chosen as text becomes the bytes it stands for, or is refused with

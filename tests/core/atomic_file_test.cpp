@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "core/AtomicFile.h"
+#include "core/EntryStamp.h"
 #include "core/RaceHook.h"
 #include "tests/support/core/FcsTestWriter.h"
 #include "tests/support/core/SpecialFiles.h"
@@ -684,6 +685,114 @@ INSTANTIATE_TEST_SUITE_P(
         CleanUpRemoval{"ByIdentityThroughLinksLinkToIt", KnownBy::IdentityThroughLinks,
                        NameMeddling::LinkToItBeforeTheLook, true, ""}),
     [](const ::testing::TestParamInfo<CleanUpRemoval>& info) { return std::string(info.param.name); });
+// What another program did to the file a write is to replace only as it
+// was looked at earlier (a file the program loaded).
+enum class TargetChange {
+    None,
+    FileMovedIn,     // another file renamed over its name
+    LinkMovedIn,     // a link to a file outside the folder renamed over its name
+    ChangedInPlace,  // bytes appended to it
+    Removed,
+};
+
+struct ExpectedTarget {
+    const char* name;
+    TargetChange change;
+    bool whileWriting;  // at the last moment before the rename, else before the write starts
+    FileWriteResult result;
+};
+
+void PrintTo(const ExpectedTarget& c, std::ostream* out) { *out << c.name; }
+
+class ExpectedTargetTest : public ::testing::TestWithParam<ExpectedTarget> {};
+
+void changeTarget(TargetChange change, const std::string& target, const std::string& outside) {
+    const std::string moving = target + ".moving";
+    switch (change) {
+    case TargetChange::None: break;
+    case TargetChange::FileMovedIn:
+        WriteBytes(moving, "instrument");
+        ASSERT_EQ(::rename(moving.c_str(), target.c_str()), 0);
+        break;
+    case TargetChange::LinkMovedIn:
+        MakeLink(outside, moving);
+        ASSERT_EQ(::rename(moving.c_str(), target.c_str()), 0);
+        break;
+    case TargetChange::ChangedInPlace: {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "+", 1), 1);
+        ::close(fd);
+        break;
+    }
+    case TargetChange::Removed: ASSERT_EQ(::unlink(target.c_str()), 0); break;
+    }
+}
+
+// A write that is to replace only the file it was given writes nothing
+// whenever the name no longer leads to that file unchanged, however late
+// the change comes, and takes no temporary file along; an unchanged file is
+// replaced, and the file it wrote may be replaced by the next such write.
+TEST_P(ExpectedTargetTest, OnlyTheFileLookedAtIsReplaced) {
+    const ExpectedTarget& c = GetParam();
+    TempFolder folder, outside;
+    const std::string target = folder.file("q.fcs");
+    const std::string theirs = outside.file("theirs.fcs");
+    WriteBytes(target, "loaded");
+    WriteBytes(theirs, "outside");
+    const std::optional<LookedEntry> loaded = LookAtEntry(target);
+    ASSERT_TRUE(loaded);
+    if (!c.whileWriting) changeTarget(c.change, target, theirs);
+
+    AtomicFileWriter writer(target, false);
+    writer.replaceOnly(loaded->stamp);
+    FileWriteResult result = writer.open();
+    if (result == FileWriteResult::Ok) {
+        writer.write("saved");
+        const RaceHookScope hook([&](RaceMoment moment, const std::string&) {
+            if (moment == RaceMoment::BeforeRename && c.whileWriting) changeTarget(c.change, target, theirs);
+        });
+        result = writer.commit();
+    }
+    EXPECT_EQ(result, c.result) << writer.reason();
+    EXPECT_EQ(readAll(theirs), "outside");
+    EXPECT_TRUE(temporariesIn(folder.path()).empty());
+    if (c.result != FileWriteResult::Ok) {
+        // What the other program left under the name stays as it left it.
+        const char* const left[] = {"loaded", "instrument", "outside", "loaded+", nullptr};
+        if (const char* expected = left[static_cast<int>(c.change)]) {
+            EXPECT_EQ(readAll(target), expected);
+        } else {
+            EXPECT_FALSE(exists(target));
+        }
+        EXPECT_EQ(IsLink(target), c.change == TargetChange::LinkMovedIn);
+        EXPECT_FALSE(writer.writtenStamp());
+        return;
+    }
+    EXPECT_EQ(readAll(target), "saved");
+    ASSERT_TRUE(writer.writtenStamp());
+    AtomicFileWriter again(target, false);
+    again.replaceOnly(*writer.writtenStamp());
+    ASSERT_EQ(again.open(), FileWriteResult::Ok);
+    again.write("saved again");
+    EXPECT_EQ(again.commit(), FileWriteResult::Ok) << again.reason();
+    EXPECT_EQ(readAll(target), "saved again");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ExpectedTargetTest,
+    ::testing::Values(
+        ExpectedTarget{"Unchanged", TargetChange::None, false, FileWriteResult::Ok},
+        ExpectedTarget{"FileMovedIn", TargetChange::FileMovedIn, false, FileWriteResult::ChangedOnDisk},
+        ExpectedTarget{"LinkMovedIn", TargetChange::LinkMovedIn, false, FileWriteResult::ChangedOnDisk},
+        ExpectedTarget{"ChangedInPlace", TargetChange::ChangedInPlace, false, FileWriteResult::ChangedOnDisk},
+        ExpectedTarget{"Removed", TargetChange::Removed, false, FileWriteResult::ChangedOnDisk},
+        ExpectedTarget{"FileMovedInBeforeTheRename", TargetChange::FileMovedIn, true, FileWriteResult::ChangedOnDisk},
+        ExpectedTarget{"LinkMovedInBeforeTheRename", TargetChange::LinkMovedIn, true, FileWriteResult::ChangedOnDisk},
+        ExpectedTarget{"ChangedInPlaceBeforeTheRename", TargetChange::ChangedInPlace, true,
+                       FileWriteResult::ChangedOnDisk},
+        ExpectedTarget{"RemovedBeforeTheRename", TargetChange::Removed, true, FileWriteResult::ChangedOnDisk}),
+    [](const ::testing::TestParamInfo<ExpectedTarget>& info) { return std::string(info.param.name); });
 
 // Two copies of the program saving the same file, each new run cleaning up
 // what killed writes left: no save fails, and the file is always whole.

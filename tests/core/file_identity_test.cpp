@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/EntryStamp.h"
 #include "core/FileIdentity.h"
 #include "core/FileTableOps.h"
 #include "core/SharedState.h"
@@ -108,6 +109,22 @@ TEST_F(LoadedFileSlot, FindsTheSlotOfTheSameFileUnderAnySpelling) {
     // The key must match as well when one is given.
     EXPECT_EQ(LoadedFileSlotOf(folder.dir.file("data.fcs"), 78), 0);
     EXPECT_EQ(LoadedFileSlotOf(folder.dir.file("missing.fcs")), 0);
+}
+
+// The file the data were read from stays theirs when it is given another
+// name outside the program, and so does the name it was read from, with
+// whatever was moved in under it: a tool writes over neither.
+TEST_F(LoadedFileSlot, TheFileTheDataCameFromIsFoundUnderItsNewName) {
+    const std::string read = folder.dir.file("read.fcs");
+    const std::string renamed = folder.dir.file("renamed.fcs");
+    WriteBytes(read, "loaded bytes");
+    load(3, folder.dir.path(), "read.fcs", 77);
+    g.FileTable[3].LoadedStamp = LookAtEntry(read)->stamp;
+    ASSERT_EQ(std::rename(read.c_str(), renamed.c_str()), 0);
+    WriteBytes(read, "moved in");
+    EXPECT_EQ(LoadedFileSlotOf(renamed), 3);
+    EXPECT_EQ(LoadedFileSlotOf(read), 3);
+    EXPECT_EQ(LoadedFileSlotOf(folder.dir.file("copy.fcs")), 0);
 }
 
 TEST_F(LoadedFileSlot, FreeAndRefusedSlotsAreNoLoadedFiles) {
