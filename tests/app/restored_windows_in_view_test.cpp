@@ -503,7 +503,7 @@ struct StatisticsBack {
 };
 void PrintTo(const StatisticsBack& c, std::ostream* os) { *os << c.name; }
 
-class StatisticsPlace : public WindowsInView, public ::testing::WithParamInterface<StatisticsBack> {
+class StatisticsTest : public WindowsInView {
 protected:
     // Dot plot 1 on a file of its own, with its quadrant: four rows more.
     void openPlotWithQuadrant() {
@@ -514,6 +514,8 @@ protected:
     }
     void runTool(const std::string& text) { main->toolWindow()->AjaOhjelma(text, false); }
 };
+
+class StatisticsPlace : public StatisticsTest, public ::testing::WithParamInterface<StatisticsBack> {};
 
 TEST_P(StatisticsPlace, StandsWhereItWasPut) {
     const StatisticsBack& c = GetParam();
@@ -573,6 +575,56 @@ INSTANTIATE_TEST_SUITE_P(Table, StatisticsPlace,
                          [](const ::testing::TestParamInfo<StatisticsBack>& info) {
                              return std::string(info.param.name);
                          });
+
+// A statistics window opened without a place of its own on a plot whose
+// file comes only later, beside plots that leave only a strip along the
+// workspace's bottom free: once the file's rows are in, it lies wholly in
+// the workspace's view. Opened by a tool or by its plot's menu.
+enum class StatisticsOpened { Tool, Menu };
+struct StatisticsNew {
+    const char* name;
+    StatisticsOpened by;
+};
+void PrintTo(const StatisticsNew& c, std::ostream* os) { *os << c.name; }
+
+class NewStatistics : public StatisticsTest, public ::testing::WithParamInterface<StatisticsNew> {};
+
+TEST_P(NewStatistics, ShowsItsRows) {
+    const StatisticsNew& c = GetParam();
+    WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
+    QMdiArea& workspace = *main->workspace();
+    const QSize view = workspace.viewport()->size();
+    for (int k = 0; k < 3; ++k) ASSERT_GT(main->createFromMenu("Histogram"), 0);
+    // The plot made last is the one a file opened next goes to.
+    const int id = main->createFromMenu("DotPlot");
+    ASSERT_GT(id, 0);
+    plot(id)->NaytaTaiPiilotaKvadrantti("open");
+    // Plots side by side, leaving a strip along the workspace's bottom.
+    const QList<QMdiSubWindow*> plots = workspace.subWindowList();
+    const int width = view.width() / int(plots.size());
+    for (qsizetype k = 0; k < plots.size(); ++k) plots[k]->setGeometry(int(k) * width, 0, width, view.height() - 60);
+    QCoreApplication::processEvents();
+
+    const std::string w = "w." + std::to_string(id) + ".";
+    if (c.by == StatisticsOpened::Tool) {
+        runTool(w + "statistics.visible:true\r\nfolder.set:" + dataDir.path() + "\r\n" + w + "file.load:a.fcs\r\n");
+    } else {
+        windowAt(id)->AvaaTaiSuljeStatistics("");
+        openFile(dataDir.file("a.fcs"));
+    }
+    ASSERT_EQ(g.WindowRegistry[static_cast<size_t>(id)].FileIndex, 1);
+    main->PiirraKaikki();
+    QCoreApplication::processEvents();
+    QMdiSubWindow* frame = statisticsFrameIn(workspace);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_GT(frame->height(), 80) << "its rows are in";
+    expectInsideTheWorkspace(*frame, "statistics");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NewStatistics,
+                         ::testing::Values(StatisticsNew{"Tool", StatisticsOpened::Tool},
+                                           StatisticsNew{"Menu", StatisticsOpened::Menu}),
+                         [](const ::testing::TestParamInfo<StatisticsNew>& info) { return std::string(info.param.name); });
 
 // The title bars of the workspace's windows on the screen.
 std::vector<QRect> workspaceTitleBars(const QMdiArea& workspace) {
@@ -665,14 +717,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PagePlace>& info) { return std::string(info.param.name); });
 
 // Each window of its own on its first showing keeps off the title bars of
-// the workspace's windows, one of them along the workspace's top right,
-// where a window of its own opens unless it keeps off it.
+// the workspace's windows, one of them a little below the workspace's top
+// right, where a window of its own opens unless it keeps off it.
 TEST_F(WindowsInView, OwnWindowsFirstShownKeepOffThePlotsTitleBars) {
     WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
     openFile(dataDir.file("a.fcs"));
     ASSERT_GT(main->createFromMenu("3D Plot"), 0);
     QMdiSubWindow* right = main->workspace()->subWindowList().back();
-    right->move(main->workspace()->viewport()->width() - right->width(), 0);
+    right->move(main->workspace()->viewport()->width() - right->width(), 60);
     QCoreApplication::processEvents();
     MainMenu& menu = main->mainMenu();
     const std::pair<QAction*, ServiceWindow> own[] = {
