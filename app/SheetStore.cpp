@@ -262,10 +262,6 @@ void clearWorkspace() {
     }
 }
 
-// Every window the sheet brought back lies wholly in view, also when the
-// sheet was written on a larger screen: the workspace's windows inside its
-// visible area, the windows of their own on the screen, each with its title
-// bar clear of the others' where there is room.
 // A statistics window stands where its owner's lines put it when the
 // bounds took that place as it came, its title bar in reach: its rows may
 // reach past the workspace's edge, where the workspace scrolls to them, as
@@ -275,6 +271,10 @@ bool standsWhereItsOwnerPutIt(const QMdiSubWindow& sub) {
     return statistics && statistics->standsAtTheGivenPlace();
 }
 
+// Every window the sheet brought back lies wholly in view, also when the
+// sheet was written on a larger screen: the workspace's windows inside its
+// visible area, the windows of their own on the screen, each with its title
+// bar clear of the others' where there is room.
 void keepRestoredWindowsInView(PaaIkkuna& main) {
     processPendingEvents();
     std::vector<QWidget*> subs;
