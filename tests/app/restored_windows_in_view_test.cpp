@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTest>
 #include <QWindow>
 
 #include <algorithm>
@@ -603,7 +604,9 @@ TEST_P(NewStatistics, ShowsItsRows) {
     const QList<QMdiSubWindow*> plots = workspace.subWindowList();
     const int width = view.width() / int(plots.size());
     for (qsizetype k = 0; k < plots.size(); ++k) plots[k]->setGeometry(int(k) * width, 0, width, view.height() - 60);
-    QCoreApplication::processEvents();
+    // A resized plot draws in full once control is back in the event loop.
+    const auto drawnInFull = [] { return g.FullRedrawPending == 0; };
+    ASSERT_TRUE(QTest::qWaitFor(drawnInFull, 5000));
 
     const std::string w = "w." + std::to_string(id) + ".";
     if (c.by == StatisticsOpened::Tool) {
@@ -614,6 +617,7 @@ TEST_P(NewStatistics, ShowsItsRows) {
     }
     ASSERT_EQ(g.WindowRegistry[static_cast<size_t>(id)].FileIndex, 1);
     main->PiirraKaikki();
+    ASSERT_TRUE(QTest::qWaitFor(drawnInFull, 5000));
     QCoreApplication::processEvents();
     QMdiSubWindow* frame = statisticsFrameIn(workspace);
     ASSERT_NE(frame, nullptr);
