@@ -42,6 +42,7 @@
 #include "core/RegularFile.h"
 #include "core/SharedState.h"
 #include "core/picture/PictureText.h"
+#include "output/Statistics.h"
 
 namespace qv {
 
@@ -289,15 +290,25 @@ void clearWorkspace() {
     }
 }
 
+// A statistics window stands where its owner's lines put it when the
+// bounds took that place as it came, its title bar in reach: its rows may
+// reach past the workspace's edge, where the workspace scrolls to them, as
+// they did when it was saved.
+bool standsWhereItsOwnerPutIt(const QMdiSubWindow& sub) {
+    const auto* statistics = qobject_cast<const Statistics*>(sub.widget());
+    return statistics && statistics->standsAtTheGivenPlace();
+}
+
 // Every window the sheet brought back lies wholly in view, also when the
 // sheet was written on a larger screen: the workspace's windows inside its
 // visible area, the windows of their own on the screen, each with its title
 // bar clear of the others' where there is room.
 void keepRestoredWindowsInView(PaaIkkuna& main) {
     processPendingEvents();
-    const QList<QMdiSubWindow*> subs = main.workspace()->subWindowList();
-    const std::vector<QWidget*> moved =
-        fitRestoredWindowsIntoView(std::vector<QWidget*>(subs.begin(), subs.end()), &main);
+    std::vector<QWidget*> subs;
+    for (QMdiSubWindow* sub : main.workspace()->subWindowList())
+        if (!standsWhereItsOwnerPutIt(*sub)) subs.push_back(sub);
+    const std::vector<QWidget*> moved = fitRestoredWindowsIntoView(subs, &main);
     std::vector<QWidget*> own;
     for (const ServiceWindow which : AllServiceWindows) own.push_back(main.serviceWindow(which));
     fitRestoredWindowsIntoView(own, &main);
@@ -695,10 +706,12 @@ void SheetStore::load(const QString& path) {
             loadFiles(sheet, sheetPath, bytes);
             createWindows(sheet);
 
-            if (sheet.printViewVisible) setServiceShown(main_, ServiceWindow::PrintPreview, *sheet.printViewVisible);
+            // Each window of its own takes its place before it is shown: one
+            // whose place was never chosen opens where a new one opens.
             callSection(SheetSectionKind::PrintView, &SheetSection::loadInfo, sheet.printViewLines);
-            if (sheet.fileInfoVisible) setServiceShown(main_, ServiceWindow::FileInfo, *sheet.fileInfoVisible);
+            if (sheet.printViewVisible) setServiceShown(main_, ServiceWindow::PrintPreview, *sheet.printViewVisible);
             callSection(SheetSectionKind::FileInfo, &SheetSection::loadInfo, sheet.fileInfoLines);
+            if (sheet.fileInfoVisible) setServiceShown(main_, ServiceWindow::FileInfo, *sheet.fileInfoVisible);
 
             for (int w = 1; w <= limits.maxWindows; ++w) {
                 if (PlotWindow* window = windowAt(w)) window->LatauksenJalkeen();

@@ -105,6 +105,10 @@ QRect titleAndMenuBarsOf(const QWidget& main) {
 // of places has counted the move.
 const char* const MovedIntoViewProperty = "qvMovedIntoView";
 
+// Set on a window of its own while the last left edge a sheet gave it was
+// 0, until the top edge follows.
+const char* const LeftAtOriginProperty = "qvLeftAtOrigin";
+
 constexpr Qt::WindowStates NotNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
 // The dynamic property on a workspace frame that holds its place and size
@@ -242,6 +246,20 @@ void setPlaceFromTwips(QWidget& outer, WindowEdge which, double twips) {
     // maximised size until the window manager has brought it back.
     const QRect normal = savedPlaceOf(outer);
     if (outer.windowState() & NotNormal) outer.setWindowState(outer.windowState() & ~NotNormal);
+    // A window of its own never shown saves the 0,0 where it was made: that
+    // is no place the user chose, and it opens where a new one opens
+    // (openOwnWindowInView), keeping that 0,0 until then.
+    const bool ownWindow = outer.isWindow() && !workspaceOf(outer);
+    if (ownWindow && which == WindowEdge::Left) outer.setProperty(LeftAtOriginProperty, twips == 0);
+    if (ownWindow && which == WindowEdge::Top) {
+        const bool atOrigin = twips == 0 && outer.property(LeftAtOriginProperty).toBool();
+        outer.setProperty(LeftAtOriginProperty, QVariant());
+        if (atOrigin) {
+            outer.setGeometry(QRect(QPoint(0, 0), normal.size()));
+            outer.setAttribute(Qt::WA_Moved, false);
+            return;
+        }
+    }
     const Living living = livingOf(outer);
     // The bounds hold for the whole window, frame included, where it is
     // seen: a scrolled workspace shows its places shifted.
@@ -257,7 +275,12 @@ void setPlaceFromTwips(QWidget& outer, WindowEdge which, double twips) {
     }() * TwipsPerPixel;
     const QRect bounded = WithTwipsValue(withFrame, which, twips + frameTwips, living.area, screenSize(outer));
     const QRect place = bounded.marginsRemoved(living.frame);
-    if (place != outer.geometry()) outer.setGeometry(place);
+    if (place == outer.geometry()) return;
+    // A size for a window of its own that was never placed leaves it
+    // unplaced.
+    const bool size = which == WindowEdge::Width || which == WindowEdge::Height;
+    if (size && ownWindow && !outer.testAttribute(Qt::WA_Moved)) outer.resize(place.size());
+    else outer.setGeometry(place);
 }
 
 namespace {
@@ -526,7 +549,8 @@ void openOwnWindowInView(QWidget& window, const QWidget* beside, const std::vect
         for (const QWidget* other : others)
             if (other && other != &window && other->isVisible() && !other->isMinimized())
                 shown.push_back(other->geometry().marginsAdded(frameOf(*other)));
-        const QPoint at = OwnWindowPlace(whole.size(), screenArea(*beside), shown, {titleAndMenuBarsOf(*beside)});
+        const QPoint at = OwnWindowPlace(whole.size(), screenArea(*beside), shown, {titleAndMenuBarsOf(*beside)},
+                                         workspaceTitleBarsIn(*beside));
         window.setGeometry(QRect(at, whole.size()).marginsRemoved(frame));
     }
     keepOwnWindowInView(window, beside);

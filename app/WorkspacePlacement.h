@@ -55,7 +55,10 @@ void resizeInNormalState(QWidget& outer, const QSize& size);
 // the whole window is then held to sane bounds (BoundedWindowRect) within
 // the workspace or the screen. A minimised or maximised window is brought
 // back to its normal state first, which the value is for; a place in a
-// scrolled workspace counts from its origin, as savedPlaceOf gives it.
+// scrolled workspace counts from its origin, as savedPlaceOf gives it. A
+// window of its own given the left and top 0, the place a window never
+// shown saves, counts as never placed: it keeps that place until it is
+// shown, and then opens where a new one opens (openOwnWindowInView).
 void setPlaceFromTwips(QWidget& outer, WindowEdge which, double twips);
 
 // The largest client size a window of its own may take on the screen it is
@@ -106,8 +109,9 @@ void keepInsideWorkspace(QWidget& window);
 // A window of its own about to be shown: one that was never placed opens at
 // a free spot of the screen (OwnWindowPlace): beside the `others` shown
 // already, never over the title and menu bars of `beside` (the main
-// window); then, placed or not, it is fitted into view and kept clear of
-// those bars (keepOnScreen).
+// window) and, where the screen has room, off the title bars of its
+// workspace's windows; then, placed or not, it is fitted into view and
+// kept clear of those bars (keepOnScreen).
 void openOwnWindowInView(QWidget& window, const QWidget* beside, const std::vector<const QWidget*>& others);
 
 // A window of its own being shown: fitted wholly on the screen, title bar

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
@@ -224,6 +225,7 @@ void Statistics::showGrid() {
         } else {
             resize(size);
         }
+        if (placedInView_) placeInView();
     }
 }
 
@@ -256,9 +258,33 @@ QImage Statistics::gridPicture() const {
 float Statistics::Left() const { return static_cast<float>(savedPlaceOf(*frame()).x() * TwipsPerPixel); }
 float Statistics::Top() const { return static_cast<float>(savedPlaceOf(*frame()).y() * TwipsPerPixel); }
 
-void Statistics::setLeft(double twips) { setPlaceFromTwips(*frame(), WindowEdge::Left, twips); }
+void Statistics::setLeft(double twips) {
+    placedInView_ = false;
+    setPlaceFromTwips(*frame(), WindowEdge::Left, twips);
+    leftAsGiven_ = savedPlaceOf(*frame()).x() == TwipsToPixels(twips);
+}
 
-void Statistics::setTop(double twips) { setPlaceFromTwips(*frame(), WindowEdge::Top, twips); }
+void Statistics::setTop(double twips) {
+    placedInView_ = false;
+    setPlaceFromTwips(*frame(), WindowEdge::Top, twips);
+    topAsGiven_ = savedPlaceOf(*frame()).y() == TwipsToPixels(twips);
+}
+
+void Statistics::placeInViewOnceSized() {
+    placedInView_ = true;
+    placing_ = true;
+    keepInsideWorkspace(*this);
+    placing_ = false;
+}
+
+void Statistics::placeInView() {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || !sub->mdiArea()) return;
+    if (QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size()).contains(sub->geometry())) return;
+    placing_ = true;
+    keepInsideWorkspace(*this);
+    placing_ = false;
+}
 
 void Statistics::openPopup(const QPoint& globalPos) {
     if (PlotWindow* o = owner()) entries_.setPreviewCaption(o->OnkoStatPreviewissa());
@@ -303,6 +329,9 @@ void Statistics::closeEvent(QCloseEvent* event) {
 }
 
 bool Statistics::eventFilter(QObject* watched, QEvent* event) {
+    // Moved by anything but its own placing (the user, a scroll of the
+    // workspace), it keeps that place.
+    if (watched == parentWidget() && event->type() == QEvent::Move && !placing_) placedInView_ = false;
     if (watched == parentWidget() && event->type() == QEvent::Close) {
         ownerClosedByUser();
         if (!unloaded_) unload();

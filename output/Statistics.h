@@ -73,9 +73,19 @@ public:
     // the window (the main window's workspace) the frame is placed.
     float Left() const;
     float Top() const;
-    // Held to sane bounds in the workspace, whatever the number.
+    // Held to sane bounds in the workspace, whatever the number. A place
+    // given so is the window's own from then on.
     void setLeft(double twips);
     void setTop(double twips);
+    // The window stands at the left and top last given, which the bounds
+    // took as they came: its title bar lies where the user can reach it.
+    bool standsAtTheGivenPlace() const { return leftAsGiven_ && topAsGiven_; }
+    // A window opened without a place of its own lies where its rows can be
+    // seen: placed in view now and, as long as that place stands, again
+    // whenever its rows grow it past the workspace's visible part (they
+    // come as the owner's file is drawn and its populations are worked
+    // out). A place given by setLeft or setTop, or any other move, stays.
+    void placeInViewOnceSized();
 
     // Opens the grid's pop-up at `globalPos` and acts on the choice.
     void openPopup(const QPoint& globalPos);
@@ -103,6 +113,13 @@ private:
     QTableWidget* table_ = nullptr;
     bool unloaded_ = false;
     bool ownerNotified_ = false;
+    bool leftAsGiven_ = false;
+    bool topAsGiven_ = false;
+    // Placed by placeInViewOnceSized, and not moved since.
+    bool placedInView_ = false;
+    // The frame is being moved by placeInView.
+    bool placing_ = false;
+    void placeInView();
 };
 
 // How a new statistics window is shown: the main window installs a shower

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/PlotWindow.h"
-#include "app/WorkspacePlacement.h"
 #include "app/model/WindowSettingsLine.h"
 #include "core/Numbers.h"
 #include "core/SharedState.h"
@@ -83,8 +82,8 @@ void StatisticsPanel::AvaaTaiSuljeStatistics(const std::string& mode) {
     if (inRegistry) g.StatisticsRegistry[id].InUse = true;
     window->Alusta(ownerId_);
     PaivitaStatistiikka();
-    // Sized by its rows now, it opens where the user can see it.
-    if (window_) keepInsideWorkspace(*window_);
+    // It opens where the user can see its rows, once they have sized it.
+    if (window_) window_->placeInViewOnceSized();
 }
 
 std::string StatisticsPanel::AnnaKokoStatistiikka(const std::string& mode) const {

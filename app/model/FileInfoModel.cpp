@@ -154,7 +154,9 @@ std::vector<std::string> FileInfoSettingsLines(const FileInfoSettings& s, const 
     lines.emplace_back();  // the count, filled last
     lines.push_back("location.x:" + NumberText(s.Left));
     lines.push_back("location.y:" + NumberText(s.Top));
-    lines.push_back("file:" + NumberText(s.ShownFileSlot));
+    // A slot that holds no loaded file shows nothing: saved, it would name
+    // whatever file a later view loads into that slot.
+    lines.push_back("file:" + NumberText(shown ? s.ShownFileSlot : 0));
     lines.push_back(std::string("global.enabled:") + flagText(s.Global));
     lines.push_back("events.show:" + s.EventsText);
     if (s.Global) {

@@ -82,8 +82,8 @@ struct FileInfoSettings {
 // "parameter.<p>.name:" and "parameter.<p>.log:" for every parameter of
 // `shown`, "compensation.enabled:" and "compensation.table.<i>.<j>:" for
 // each non-zero coefficient of `shown` (the fraction itself). `shown` is the
-// record in the shown slot, nullptr when there is none. The block has no
-// upper limit on its number of lines.
+// record in the shown slot, nullptr when that slot holds no loaded file, and
+// then "file:" gives 0. The block has no upper limit on its number of lines.
 std::vector<std::string> FileInfoSettingsLines(const FileInfoSettings& settings, const FileRecord* shown);
 
 // What a settings line asks of the window beyond the record it changed.

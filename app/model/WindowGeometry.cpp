@@ -107,7 +107,7 @@ QPoint NewWindowPlace(const QSize& size, const QRect& area, const std::vector<QR
 }
 
 QPoint OwnWindowPlace(const QSize& size, const QRect& screen, const std::vector<QRect>& others,
-                      const std::vector<QRect>& keepClear) {
+                      const std::vector<QRect>& keepClear, const std::vector<QRect>& titleBars) {
     const int w = size.width(), h = size.height();
     const int left = screen.left(), top = screen.top();
     const int right = screen.left() + screen.width() - w;
@@ -120,21 +120,23 @@ QPoint OwnWindowPlace(const QSize& size, const QRect& screen, const std::vector<
     };
     for (const QRect& r : others) besides(r);
     for (const QRect& r : keepClear) besides(r);
+    for (const QRect& r : titleBars) besides(r);
 
-    // Compared in this order: kept-clear area covered, other windows
-    // covered, distance from the screen's top right corner (along the
-    // edges), height on the screen.
-    using Score = std::tuple<int64_t, int64_t, int64_t, int>;
+    // Compared in this order: kept-clear area covered, title bars covered,
+    // other windows covered, distance from the screen's top right corner
+    // (along the edges), height on the screen.
+    using Score = std::tuple<int64_t, int64_t, int64_t, int64_t, int>;
     std::optional<QPoint> best;
     Score bestScore{};
     for (const QPoint& corner : corners) {
         const QRect spot(corner, size);
         if (!screen.contains(spot)) continue;
-        int64_t clear = 0, cover = 0;
+        int64_t clear = 0, bars = 0, cover = 0;
         for (const QRect& r : keepClear) clear += overlapArea(spot, r);
+        for (const QRect& r : titleBars) bars += overlapArea(spot, r);
         for (const QRect& r : others) cover += overlapArea(spot, r);
         const int64_t distance = int64_t{corner.y() - top} + (right - corner.x());
-        const Score score{clear, cover, distance, corner.y()};
+        const Score score{clear, bars, cover, distance, corner.y()};
         if (!best || score < bestScore) {
             best = corner;
             bestScore = score;

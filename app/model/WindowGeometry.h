@@ -69,14 +69,15 @@ QPoint NewWindowPlace(const QSize& size, const QRect& area, const std::vector<QR
 
 // Where a window of its own of `size` (frame included) opens on `screen`:
 // wholly on it, clear of every `keepClear` rectangle (the main window's
-// title and menu bars) wherever there is room, covering as little of the
-// `others` (the other windows of their own in view) as it can, and among
-// equal places the one nearest the screen's top right corner: the
-// workspace fills with plots from the left. The places tried are the
-// screen's corners and those beside every other and every kept-clear
-// rectangle.
+// title and menu bars) wherever there is room, then of the `titleBars`
+// (the workspace windows' own, which it would leave out of the user's
+// grasp), covering as little of the `others` (the other windows of their
+// own in view) as it can, and among equal places the one nearest the
+// screen's top right corner: the workspace fills with plots from the left.
+// The places tried are the screen's corners and those beside every other,
+// every kept-clear rectangle and every title bar.
 QPoint OwnWindowPlace(const QSize& size, const QRect& screen, const std::vector<QRect>& others,
-                      const std::vector<QRect>& keepClear);
+                      const std::vector<QRect>& keepClear, const std::vector<QRect>& titleBars = {});
 
 // The size a window of `size` takes to lie in `area` clear of every
 // `keepClear` rectangle: its own where a part of the area above, below,

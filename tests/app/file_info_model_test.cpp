@@ -266,11 +266,15 @@ TEST_F(FileInfoModel, SettingsLinesWithoutAndWithGlobalValues) {
     s.Top = 300;
     s.ShownFileSlot = 2;
     s.EventsText = "5000";
+    // The shown slot holds no loaded file: the line names none.
     EXPECT_EQ(FileInfoSettingsLines(s, nullptr),
-              (std::vector<std::string>{"5", "location.x:1500", "location.y:300", "file:2", "global.enabled:0",
+              (std::vector<std::string>{"5", "location.x:1500", "location.y:300", "file:0", "global.enabled:0",
                                         "events.show:5000"}));
 
     FileRecord f = MakeFile({{"FSC-H", 1024, true}, {"SSC-H", 1024}}, {{1, 2}});
+    EXPECT_EQ(FileInfoSettingsLines(s, &f),
+              (std::vector<std::string>{"5", "location.x:1500", "location.y:300", "file:2", "global.enabled:0",
+                                        "events.show:5000"}));
     f.CompensationMatrix.resize(2, 2);
     f.CompensationMatrix(1, 2) = 0.15f;
     s.Global = true;

@@ -1,8 +1,11 @@
 // The file information window's share of an analysis sheet in the running
 // program: what it restores is in force once the sheet has loaded.
+#include <QFile>
 #include <QLineEdit>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/FileInfo.h"
 #include "tests/app/SheetStoreFixture.h"
@@ -58,6 +61,48 @@ TEST_F(SheetStoreTest, TheEventsInUseOfASheetAreInForceAfterLoading) {
             EXPECT_TRUE(std::equal(was.begin(), was.begin() + static_cast<long>(inUse), now.begin())) << "column " << c;
         }
     }
+}
+
+// The "fileinfo." lines of a sheet text, in their order.
+std::vector<std::string> fileInfoLines(const std::string& sheet) {
+    std::vector<std::string> lines;
+    for (size_t at = sheet.find("fileinfo."); at != std::string::npos; at = sheet.find("fileinfo.", at + 1))
+        if (at == 0 || sheet[at - 1] == '\n') lines.push_back(sheet.substr(at, sheet.find("\r\n", at) - at));
+    return lines;
+}
+
+// File info shown on a file, then a view whose only file is missing: what
+// is saved names no file, as the window shows none, and that view loaded
+// and saved again gives the same lines.
+TEST_F(SheetStoreTest, FileInfoSavesOnlyAFileThatIsLoaded) {
+    WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
+    openFile(dataDir.file("a.fcs"));
+    main->mainMenu().NaytaFileInfo->trigger();
+    FileInfo* info = main->fileInfo();
+    info->AsetaLista(1, false);
+    const std::string shown = saveSheet(sheetDir.file("shown.quorvane"));
+    ASSERT_NE(shown.find("\r\nfileinfo.file:1\r\n"), std::string::npos);
+    ASSERT_TRUE(QFile::remove(q(dataDir.file("a.fcs"))));
+
+    {
+        ScriptedDialogs dlg;
+        dlg.expectOpenFile(q(sheetDir.file("shown.quorvane")), "Open analysis file");
+        dlg.expectMessage(q("The file '" + dataDir.file("a.fcs") + "'\rwas not in its original location."),
+                          "Quorvane", MsgButtons::Ok, MsgAnswer::Ok);
+        main->FileOpenView_Click();
+        dlg.finish();
+    }
+    ASSERT_FALSE(g.FileTable[1].Loaded);
+    ASSERT_TRUE(info->isVisible());
+    const std::string autosaved = readAll(autosave());
+    EXPECT_NE(autosaved.find("\r\nfileinfo.file:0\r\n"), std::string::npos);
+    EXPECT_EQ(autosaved.find("\r\nfileinfo.file:1\r\n"), std::string::npos);
+
+    const std::string once = saveSheet(sheetDir.file("once.quorvane"));
+    loadSheet(sheetDir.file("once.quorvane"));
+    const std::string twice = saveSheet(sheetDir.file("twice.quorvane"));
+    EXPECT_FALSE(fileInfoLines(once).empty());
+    EXPECT_EQ(fileInfoLines(twice), fileInfoLines(once));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <utility>
 #include <string>
@@ -25,6 +26,8 @@
 #include "app/MenuBar.h"
 #include "app/WorkspacePlacement.h"
 #include "output/PrintPreview.h"
+#include "output/Statistics.h"
+#include "tools/Skripti.h"
 #include "tests/app/SheetStoreFixture.h"
 #include "tests/support/EveryWindowKind.h"
 
@@ -481,6 +484,271 @@ INSTANTIATE_TEST_SUITE_P(
                  ShownBy::MenuAfterReopening},
         OwnShown{"FileInfoFarByTheView", true, {{"location.x", "-9000"}, {"location.y", "-9000"}}, ShownBy::TheView}),
     [](const ::testing::TestParamInfo<OwnShown>& info) { return std::string(info.param.name); });
+
+// The statistics window of dot plot 1, in its workspace frame.
+QMdiSubWindow* statisticsFrameIn(const QMdiArea& workspace) {
+    for (QMdiSubWindow* sub : workspace.subWindowList())
+        if (qobject_cast<Statistics*>(sub->widget())) return sub;
+    return nullptr;
+}
+
+// The statistics window put by the user at the workspace's bottom left, its
+// title bar in view and its rows reaching past the edge (the workspace
+// scrolls to them): brought back by a sheet, a package or the recovery, or
+// put there by a tool, it stands where it was put.
+enum class StatisticsRoute { Sheet, Package, Recovery, Tool };
+struct StatisticsBack {
+    const char* name;
+    StatisticsRoute route;
+};
+void PrintTo(const StatisticsBack& c, std::ostream* os) { *os << c.name; }
+
+class StatisticsTest : public WindowsInView {
+protected:
+    // Dot plot 1 on a file of its own, with its quadrant: four rows more.
+    void openPlotWithQuadrant() {
+        WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
+        openFile(dataDir.file("a.fcs"));
+        ASSERT_NE(plot(1), nullptr);
+        plot(1)->NaytaTaiPiilotaKvadrantti("open");
+    }
+    void runTool(const std::string& text) { main->toolWindow()->AjaOhjelma(text, false); }
+};
+
+class StatisticsPlace : public StatisticsTest, public ::testing::WithParamInterface<StatisticsBack> {};
+
+TEST_P(StatisticsPlace, StandsWhereItWasPut) {
+    const StatisticsBack& c = GetParam();
+    openPlotWithQuadrant();
+    if (HasFatalFailure()) return;
+    windowAt(1)->LoadInfo("window.1.statistics.enabled:1");
+    main->PiirraKaikki();
+    QCoreApplication::processEvents();
+    QMdiSubWindow* frame = statisticsFrameIn(*main->workspace());
+    ASSERT_NE(frame, nullptr);
+    const int rowsHeight = frame->height();
+    ASSERT_GT(rowsHeight, 80);
+    frame->move(0, main->workspace()->viewport()->height() - 60);
+    QCoreApplication::processEvents();
+    const QPoint put = savedPlaceOf(*frame).topLeft();
+    const std::string x = std::to_string(put.x() * TwipsPerPixel);
+    const std::string y = std::to_string(put.y() * TwipsPerPixel);
+    const std::string path = sheetDir.file("stat.quorvane");
+    const std::string sheet = saveSheet(path, c.route == StatisticsRoute::Package ? "Paketti" : "Sheet");
+    ASSERT_NE(sheet.find("window.1.statistics.x:" + x + "\r\n"), std::string::npos);
+    ASSERT_NE(sheet.find("window.1.statistics.y:" + y + "\r\n"), std::string::npos);
+
+    switch (c.route) {
+    case StatisticsRoute::Sheet:
+    case StatisticsRoute::Package:
+        restartWithoutRecovery();
+        loadSheet(path);
+        break;
+    case StatisticsRoute::Recovery:
+        main.reset();
+        ASSERT_EQ(WriteFileAtomically(autosave(), sheet, false), FileWriteResult::Ok);
+        restartWithRecovery();
+        break;
+    case StatisticsRoute::Tool:
+        restartWithoutRecovery();
+        openPlotWithQuadrant();
+        if (HasFatalFailure()) return;
+        runTool("w.1.statistics.visible:true\r\nw.1.statistics.position.x:" + x +
+                "\r\nw.1.statistics.position.y:" + y + "\r\n");
+        main->PiirraKaikki();
+        break;
+    }
+    QCoreApplication::processEvents();
+    frame = statisticsFrameIn(*main->workspace());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(savedPlaceOf(*frame).topLeft(), put);
+    EXPECT_EQ(frame->height(), rowsHeight) << "every row in it";
+    const std::vector<std::string> lines = windowAt(1)->SaveInfo();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "statistics.y:" + y), lines.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StatisticsPlace,
+                         ::testing::Values(StatisticsBack{"Sheet", StatisticsRoute::Sheet},
+                                           StatisticsBack{"Package", StatisticsRoute::Package},
+                                           StatisticsBack{"Recovery", StatisticsRoute::Recovery},
+                                           StatisticsBack{"Tool", StatisticsRoute::Tool}),
+                         [](const ::testing::TestParamInfo<StatisticsBack>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A statistics window opened without a place of its own on a plot whose
+// file comes only later, beside plots that leave only a strip along the
+// workspace's bottom free: once the file's rows are in, it lies wholly in
+// the workspace's view. Opened by a tool or by its plot's menu.
+enum class StatisticsOpened { Tool, Menu };
+struct StatisticsNew {
+    const char* name;
+    StatisticsOpened by;
+};
+void PrintTo(const StatisticsNew& c, std::ostream* os) { *os << c.name; }
+
+class NewStatistics : public StatisticsTest, public ::testing::WithParamInterface<StatisticsNew> {};
+
+TEST_P(NewStatistics, ShowsItsRows) {
+    const StatisticsNew& c = GetParam();
+    WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
+    QMdiArea& workspace = *main->workspace();
+    const QSize view = workspace.viewport()->size();
+    for (int k = 0; k < 3; ++k) ASSERT_GT(main->createFromMenu("Histogram"), 0);
+    // The plot made last is the one a file opened next goes to.
+    const int id = main->createFromMenu("DotPlot");
+    ASSERT_GT(id, 0);
+    plot(id)->NaytaTaiPiilotaKvadrantti("open");
+    // Plots side by side, leaving a strip along the workspace's bottom.
+    const QList<QMdiSubWindow*> plots = workspace.subWindowList();
+    const int width = view.width() / int(plots.size());
+    // The dot plot first: a plot resized last puts off its full draw (and
+    // its statistics) until the pointer moves.
+    for (qsizetype k = plots.size() - 1; k >= 0; --k)
+        plots[k]->setGeometry(int(k) * width, 0, width, view.height() - 60);
+    ASSERT_NE(g.FullRedrawPending, id);
+    QCoreApplication::processEvents();
+
+    const std::string w = "w." + std::to_string(id) + ".";
+    if (c.by == StatisticsOpened::Tool) {
+        runTool(w + "statistics.visible:true\r\nfolder.set:" + dataDir.path() + "\r\n" + w + "file.load:a.fcs\r\n");
+    } else {
+        windowAt(id)->AvaaTaiSuljeStatistics("");
+        openFile(dataDir.file("a.fcs"));
+    }
+    ASSERT_EQ(g.WindowRegistry[static_cast<size_t>(id)].FileIndex, 1);
+    main->PiirraKaikki();
+    QCoreApplication::processEvents();
+    QMdiSubWindow* frame = statisticsFrameIn(workspace);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_GT(frame->height(), 80) << "its rows are in";
+    expectInsideTheWorkspace(*frame, "statistics");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NewStatistics,
+                         ::testing::Values(StatisticsNew{"Tool", StatisticsOpened::Tool},
+                                           StatisticsNew{"Menu", StatisticsOpened::Menu}),
+                         [](const ::testing::TestParamInfo<StatisticsNew>& info) { return std::string(info.param.name); });
+
+// The title bars of the workspace's windows on the screen.
+std::vector<QRect> workspaceTitleBars(const QMdiArea& workspace) {
+    std::vector<QRect> bars;
+    const QPoint origin = workspace.viewport()->mapToGlobal(QPoint(0, 0));
+    for (const QMdiSubWindow* sub : workspace.subWindowList())
+        if (sub->isVisible()) bars.push_back(titleBarOf(*sub).translated(origin));
+    return bars;
+}
+
+// A view saved while the print page was never shown holds the 0,0 such a
+// page saves, no place the user chose: after the view is opened the page
+// opens where it opened before any view was, off the plots' title bars,
+// shown by its menu in the same run or a new one, or by the view. A page
+// the user placed goes back to its place.
+enum class PageShown { MenuInTheSameRun, MenuInANewRun, TheView };
+struct PagePlace {
+    const char* name;
+    bool placedByTheUser;
+    PageShown shown;
+};
+void PrintTo(const PagePlace& c, std::ostream* os) { *os << c.name; }
+
+class PrintPagePlace : public WindowsInView, public ::testing::WithParamInterface<PagePlace> {};
+
+TEST_P(PrintPagePlace, IsTheUsersOrANewPagesPlace) {
+    const PagePlace& c = GetParam();
+    WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
+    openFile(dataDir.file("a.fcs"));
+    ASSERT_GT(main->createFromMenu("Histogram"), 0);
+    // The histogram's title bar along the workspace's top right, where a
+    // page opens unless it keeps off it.
+    QMdiSubWindow* right = main->workspace()->subWindowList().back();
+    right->move(main->workspace()->viewport()->width() - right->width(), 0);
+    QCoreApplication::processEvents();
+    PrintPreview* page = main->printPage();
+    const std::vector<std::string> neverShown = page->SaveInfo();
+    ASSERT_GE(neverShown.size(), 3u);
+    ASSERT_EQ(neverShown[1], "location.x:0");
+    ASSERT_EQ(neverShown[2], "location.y:0");
+    std::string sheet = saveSheet(sheetDir.file("page.quorvane"));
+
+    trigger(main->mainMenu().AvaaPrintPreviewPage);
+    ASSERT_TRUE(page->isVisible());
+    QRect expected = page->geometry();
+    for (const QRect& bar : workspaceTitleBars(*main->workspace()))
+        EXPECT_FALSE(withTitleBar(*page).intersects(bar)) << "first opening over a plot's title bar";
+    if (c.placedByTheUser) {
+        const QRect screen = screenArea();
+        page->move(screen.left() + 10, screen.bottom() - page->frameGeometry().height() - 10);
+        QCoreApplication::processEvents();
+        expected = page->geometry();
+        sheet = saveSheet(sheetDir.file("placed.quorvane"));
+    }
+    trigger(main->mainMenu().AvaaPrintPreviewPage);
+    ASSERT_FALSE(page->isVisible());
+    EXPECT_TRUE(setEveryValue(sheet, "printview.visible", c.shown == PageShown::TheView ? "1" : "0"));
+    ASSERT_EQ(WriteFileAtomically(sheetDir.file("page.quorvane"), sheet, false), FileWriteResult::Ok);
+
+    if (c.shown != PageShown::MenuInTheSameRun) restartWithoutRecovery();
+    loadSheet(sheetDir.file("page.quorvane"));
+    page = main->printPage();
+    if (c.shown != PageShown::TheView) trigger(main->mainMenu().AvaaPrintPreviewPage);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(page->isVisible());
+    if (c.placedByTheUser || c.shown != PageShown::MenuInTheSameRun) {
+        EXPECT_EQ(page->geometry().topLeft(), expected.topLeft());
+    } else {
+        // Shown once in this run, its frame is known now and no longer the
+        // one guessed before (the offscreen screen's is thinner): the same
+        // spot, give or take that frame.
+        const int title = page->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, page);
+        EXPECT_LE(std::abs(page->geometry().x() - expected.x()), 8) << page->geometry().x();
+        EXPECT_LE(std::abs(page->geometry().y() - expected.y()), title + 8) << page->geometry().y();
+    }
+    if (!c.placedByTheUser) {
+        for (const QRect& bar : workspaceTitleBars(*main->workspace()))
+            EXPECT_FALSE(withTitleBar(*page).intersects(bar)) << "over a plot's title bar";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrintPagePlace,
+    ::testing::Values(PagePlace{"NeverPlacedByMenuInTheSameRun", false, PageShown::MenuInTheSameRun},
+                      PagePlace{"NeverPlacedByMenuInANewRun", false, PageShown::MenuInANewRun},
+                      PagePlace{"NeverPlacedShownByTheView", false, PageShown::TheView},
+                      PagePlace{"PlacedByMenuInTheSameRun", true, PageShown::MenuInTheSameRun},
+                      PagePlace{"PlacedByMenuInANewRun", true, PageShown::MenuInANewRun},
+                      PagePlace{"PlacedShownByTheView", true, PageShown::TheView}),
+    [](const ::testing::TestParamInfo<PagePlace>& info) { return std::string(info.param.name); });
+
+// Each window of its own on its first showing keeps off the title bars of
+// the workspace's windows, one of them a little below the workspace's top
+// right, where a window of its own opens unless it keeps off it.
+TEST_F(WindowsInView, OwnWindowsFirstShownKeepOffThePlotsTitleBars) {
+    WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
+    openFile(dataDir.file("a.fcs"));
+    ASSERT_GT(main->createFromMenu("3D Plot"), 0);
+    QMdiSubWindow* right = main->workspace()->subWindowList().back();
+    right->move(main->workspace()->viewport()->width() - right->width(), 60);
+    QCoreApplication::processEvents();
+    MainMenu& menu = main->mainMenu();
+    const std::pair<QAction*, ServiceWindow> own[] = {
+        {menu.AvaaFileBrowser, ServiceWindow::FileBrowser},
+        {menu.AvaaWellplatebrowser, ServiceWindow::WellPlateBrowser},
+        {menu.AvaaFileNameHandler, ServiceWindow::FileNameHandler},
+        {menu.NaytaFileInfo, ServiceWindow::FileInfo},
+        {menu.AvaaPrintPreviewPage, ServiceWindow::PrintPreview}};
+    for (const auto& [item, which] : own) {
+        trigger(item);
+        QWidget* window = main->serviceWindow(which);
+        ASSERT_TRUE(window && window->isVisible());
+        const std::string what = window->windowTitle().toStdString();
+        for (const QRect& bar : workspaceTitleBars(*main->workspace()))
+            EXPECT_FALSE(withTitleBar(*window).intersects(bar)) << what << " over a plot's title bar";
+        expectOnScreen(*window, what);
+        trigger(item);
+        ASSERT_FALSE(window->isVisible()) << what;
+    }
+}
 
 // The print page maximised keeps an A4 page inside the screen; restored and
 // opened again it lies wholly in view at the A4 proportion, not maximised.

@@ -203,6 +203,7 @@ struct OwnPlace {
     std::vector<QRect> others;
     QRect keepClear;
     QPoint expected;
+    std::vector<QRect> titleBars = {};  // the workspace windows'
 };
 
 void PrintTo(const OwnPlace& p, std::ostream* os) { *os << p.name; }
@@ -211,12 +212,13 @@ class OwnWindows : public ::testing::TestWithParam<OwnPlace> {};
 
 TEST_P(OwnWindows, OpenAtAFreeSpotClearOfTheMainWindowsMenus) {
     const OwnPlace& c = GetParam();
-    const QPoint at = OwnWindowPlace(c.size, SmallScreen, c.others, {c.keepClear});
+    const QPoint at = OwnWindowPlace(c.size, SmallScreen, c.others, {c.keepClear}, c.titleBars);
     EXPECT_EQ(at, c.expected) << c.name;
     const QRect spot(at, c.size);
     EXPECT_TRUE(SmallScreen.contains(spot)) << c.name;
     EXPECT_FALSE(spot.intersects(c.keepClear)) << c.name;
     for (const QRect& other : c.others) EXPECT_FALSE(spot.intersects(other)) << c.name;
+    for (const QRect& bar : c.titleBars) EXPECT_FALSE(spot.intersects(bar)) << c.name;
 }
 
 // One after another, as the menu opens them: each beside those before.
@@ -230,7 +232,12 @@ INSTANTIATE_TEST_SUITE_P(
         OwnPlace{"SecondBesideTheFirst", {420, 375}, {PageSpot}, MainBars, {263, 85}},
         OwnPlace{"ThirdBelowWhereTheRowIsFull", {300, 250}, {PageSpot, InfoSpot}, MainBars, {383, 460}},
         OwnPlace{"MainWindowLowerDownLeavesTheTopFree", {341, 250}, {}, QRect(51, 300, 922, 47), {683, 0}},
-        OwnPlace{"MainWindowAtTheTopLeftLeavesTheRightSide", {300, 700}, {}, QRect(0, 0, 700, 60), {724, 0}}),
+        OwnPlace{"MainWindowAtTheTopLeftLeavesTheRightSide", {300, 700}, {}, QRect(0, 0, 700, 60), {724, 0}},
+        // A plot's title bar where the window would go: it keeps off it,
+        // and off the main window's bars and the other windows too.
+        OwnPlace{"FirstBelowAWorkspaceTitleBar", {341, 499}, {}, MainBars, {683, 112}, {QRect(700, 90, 250, 22)}},
+        OwnPlace{"SecondBelowAWorkspaceTitleBar", {420, 375}, {PageSpot}, MainBars, {200, 122},
+                 {QRect(200, 100, 300, 22)}}),
     [](const ::testing::TestParamInfo<OwnPlace>& info) { return std::string(info.param.name); });
 
 // The five windows of their own (print page, File info, the two browsers,
