@@ -73,8 +73,8 @@ struct EventValues {
 template <bool WithInfinite, class Bin>
 inline void addTo(Bin& b, const EventValues& v) {
     ++b.n;
-    b.x += v.x;
-    b.y += v.y;
+    b.x.add(v.x);
+    b.y.add(v.y);
     b.mantX *= v.sx.mant;
     b.mantY *= v.sy.mant;
     b.expX += v.sx.exp;
@@ -92,15 +92,16 @@ inline void addTo(Bin& b, const EventValues& v) {
 // Sums of one record gathered from its bins.
 struct Totals {
     int64_t n = 0;
-    double x = 0.0, y = 0.0, logX = 0.0, logY = 0.0;  // natural logs
+    CompensatedSum x, y;
+    double logX = 0.0, logY = 0.0;  // natural logs
 
     template <class Bin>
     void add(const Bin& b) {
         if (b.n == 0) return;
         static const double ln2 = std::log(2.0);
         n += b.n;
-        x += b.x;
-        y += b.y;
+        x.add(b.x);
+        y.add(b.y);
         logX += static_cast<double>(b.expX) * ln2 + std::log(b.mantX) + b.extraLogX;
         logY += static_cast<double>(b.expY) * ln2 + std::log(b.mantY) + b.extraLogY;
     }
@@ -111,8 +112,8 @@ void finish(const Totals& s, DotPlotStatistics& out) {
     if (s.n > 0) {
         const double n = static_cast<double>(s.n);
         const double ln10 = std::log(10.0);
-        out.XMean = s.x / n;
-        out.YMean = s.y / n;
+        out.XMean = s.x.value() / n;
+        out.YMean = s.y.value() / n;
         out.XGeoMean = std::pow(10.0, s.logX / ln10 / n);
         out.YGeoMean = std::pow(10.0, s.logY / ln10 / n);
     } else {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CompensatedSum.h"
 #include "core/FileRecord.h"
 #include "core/Numbers.h"
 #include "core/PopulationRecord.h"
@@ -70,7 +71,8 @@ public:
     // An entry's count, sums and sum of squared distances from its own mean.
     struct Sums {
         int64_t n = 0;
-        double sum = 0.0, logSum = 0.0, squares = 0.0;
+        CompensatedSum sum;  // small values stay beside huge ones
+        double logSum = 0.0, squares = 0.0;
     };
 
 private:
@@ -81,7 +83,8 @@ private:
     // entry's squared distances from its own mean follow exactly.
     struct Bin {
         int64_t n = 0;
-        double sum = 0.0, logSum = 0.0;
+        CompensatedSum sum;
+        double logSum = 0.0;
         double mean = 0.0, distances = 0.0, squares = 0.0;
     };
     static constexpr int32_t kBlock = 8192;
