@@ -71,8 +71,11 @@ public:
     // An entry's count, sums and sum of squared distances from its own mean.
     struct Sums {
         int64_t n = 0;
-        CompensatedSum sum;  // small values stay beside huge ones
-        double logSum = 0.0, squares = 0.0;
+        // Lane 0 the values, lane 1 their logs; small values stay beside
+        // huge ones.
+        CompensatedPair sums;
+        double squares = 0.0;
+        double mean() const { return n > 0 ? sums.lane(0).value() / static_cast<double>(n) : 0.0; }
     };
 
 private:
@@ -83,8 +86,7 @@ private:
     // entry's squared distances from its own mean follow exactly.
     struct Bin {
         int64_t n = 0;
-        CompensatedSum sum;
-        double logSum = 0.0;
+        CompensatedPair sums;  // values and logs, as in Sums
         double mean = 0.0, distances = 0.0, squares = 0.0;
     };
     static constexpr int32_t kBlock = 8192;

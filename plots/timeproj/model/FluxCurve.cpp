@@ -48,30 +48,27 @@ FluxCurveBins ComputeFluxCurve(const FileRecord& file, int axisX, int axisY, con
     const float* ys = file.WorkingData.column(axisY);
     double* value = bins.Value.data();
     double* count = bins.Count.data();
-    // What each bin's sum rounded away: a huge value leaves the small ones
-    // beside it in the mean (CompensatedSum, kept in two plain arrays).
-    std::vector<double> lost(static_cast<size_t>(B) + 1, 0.0);
+    // Each bin's sum keeps the small values beside a huge one.
+    std::vector<CompensatedSum> sums(static_cast<size_t>(B) + 1);
     const double range = R;
     const double lastBin = B;
     const bool geometric = settings.GeometricMean;
     if (geometric) ClearUpperVectorHalves();  // one logarithm per event
     for (int64_t e = 1; e <= last; e += step) {
         if (shown && shown[e] != 1) continue;
-        const double b = std::floor(static_cast<double>(xs[e]) / range * r);
+        const double at = static_cast<double>(xs[e]) / range * r;
         // Bin 0 (below one bin width), bins beyond B and values that are not
-        // numbers are not counted.
-        if (!(b > 0.0 && b <= lastBin)) continue;
+        // numbers are not counted. In 1 <= at < B + 1 the bin Int(at) is the
+        // whole part, with no call to floor in the loop.
+        if (!(at >= 1.0 && at < lastBin + 1.0)) continue;
         const double y = ys[e];
-        const size_t k = static_cast<size_t>(b);
-        CompensatedSum sum{value[k], lost[k]};
-        sum.add(geometric ? Log10(y) : y);
-        value[k] = sum.sum;
-        lost[k] = sum.lost;
+        const size_t k = static_cast<size_t>(at);
+        sums[k].add(geometric ? Log10(y) : y);
         count[k] += 1.0;
     }
     for (int32_t b = 1; b <= B; ++b) {
         if (!(count[b] > 0)) continue;
-        const double mean = CompensatedSum{value[b], lost[b]}.value() / count[b];
+        const double mean = sums[static_cast<size_t>(b)].value() / count[b];
         value[b] = geometric ? std::pow(10.0, mean) : mean;
     }
     SmoothCurve(bins.Value, r, settings.CurveSmoothing);
