@@ -84,9 +84,10 @@ private:
     // the second, once every mean is known, the distances of the events
     // from their pattern's own mean and their squares, from which each
     // entry's squared distances from its own mean follow exactly.
-    struct Bin {
-        int64_t n = 0;
+    // 64 bytes, the aligned pair first: one cache line each.
+    struct alignas(64) Bin {
         CompensatedPair sums;  // values and logs, as in Sums
+        int64_t n = 0;
         double mean = 0.0, distances = 0.0, squares = 0.0;
     };
     static constexpr int32_t kBlock = 8192;
