@@ -5,7 +5,8 @@
 // 100 vanish and the largest negative float then leaves 0. Here the part
 // each addition rounds away is kept exactly and gathered apart, so the
 // largest floats cancel and the hundreds stay. Every sum of event values
-// behind a figure the program shows goes through it.
+// behind a mean the program shows (statistics, tools, the flux curve and
+// its smoothing) goes through it.
 #include <cmath>
 
 namespace qv {
