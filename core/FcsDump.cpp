@@ -6,6 +6,7 @@
 #include <exception>
 #include <ostream>
 
+#include "core/CompensatedSum.h"
 #include "core/Compensation.h"
 #include "core/FcsReader.h"
 #include "core/TxtReader.h"
@@ -36,10 +37,10 @@ void writeRecord(const FileRecord& r, bool summary, double readMs, std::ostream&
     if (summary) {
         for (int32_t p = 1; p <= r.ParameterCount; ++p) {
             const float* column = r.WorkingData.column(p);
-            double sum = 0.0;
-            for (int32_t e = 1; e <= r.EventCount; ++e) sum += static_cast<double>(column[e]);
+            CompensatedSum sum;
+            for (int32_t e = 1; e <= r.EventCount; ++e) sum.add(static_cast<double>(column[e]));
             std::string line = "sum.p" + std::to_string(p) + ": ";
-            appendNumber(line, sum, 17);
+            appendNumber(line, sum.value(), 17);
             out << line << '\n';
         }
         std::string line = "read_ms: ";

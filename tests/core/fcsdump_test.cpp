@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,6 +73,20 @@ TEST_F(FcsDump, SummarySumsTheColumnsInsteadOfListingThem) {
     ASSERT_NE(r.out.find(head), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("data:"), std::string::npos);
     EXPECT_EQ(r.out.back(), '\n');
+}
+
+// The sums keep small values beside huge ones: the largest floats of both
+// signs cancel and the hundreds between them stay.
+TEST_F(FcsDump, SummarySumsKeepSmallValuesBesideHugeOnes) {
+    test::FcsTestFile f;
+    f.param("FL1-A");
+    f.event({std::numeric_limits<float>::max()});
+    for (int e = 0; e < 1000; ++e) f.event({100});
+    f.event({-std::numeric_limits<float>::max()});
+    test::WriteFcsTestFile(dir.file("huge.fcs"), f);
+    const DumpRun r = dump({"--summary", dir.file("huge.fcs")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("\nsum.p1: 100000\n"), std::string::npos) << r.out;
 }
 
 TEST_F(FcsDump, TextOptionUsesTheTableReader) {

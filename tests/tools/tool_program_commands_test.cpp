@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -675,6 +676,23 @@ TEST_F(ToolProgramTest, HistogramPeakAndHeightQueriesReadTheLastDraw) {
     EXPECT_EQ(value("$mid"), "10000");
     EXPECT_EQ(value("$low"), "0");
     EXPECT_EQ(value("$axis"), "1");
+}
+
+// A histogram's mean, as a tool reads it, keeps small values beside huge
+// ones of both signs: on X the largest float, 1,000 events of 100 and the
+// largest negative float; on Y the same around 1e30.
+TEST_F(ToolProgramTest, HistogramMeanKeepsSmallValuesBesideHugeOnes) {
+    const double top = std::numeric_limits<float>::max();
+    std::vector<std::vector<double>> events{{top, 1e30}};
+    events.insert(events.end(), 1000, std::vector<double>{100, 100});
+    events.push_back({-top, -1e30});
+    writeFcs("huge.fcs", events);
+    run(script({"folder.set:" + data.path(), "create.histogram:1", "w.1.file.load:huge.fcs",
+                "w.1.statistics.visible:true", "$x.set:@.w.1.population.0.xmean", "w.1.axis.x:2",
+                "$y.set:@.w.1.population.0.xmean"}));
+    const double mean = 100000.0 / 1002;
+    EXPECT_NEAR(std::stod(value("$x")), mean, 1e-12 * mean);
+    EXPECT_NEAR(std::stod(value("$y")), mean, 1e-12 * mean);
 }
 
 // ---- errors of the line ----

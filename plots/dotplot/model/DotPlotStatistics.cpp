@@ -57,10 +57,11 @@ inline Split splitValue(float v) {
 // a double; a bin's product is folded into its exponent that often.
 constexpr int64_t RenormaliseEvery = 256;
 
-inline void renormalise(double& mant, int64_t& exp) {
+inline double renormalise(double mant, int64_t& exp) {
     int e = 0;
     mant = std::frexp(mant, &e);
     exp += e;
+    return mant;
 }
 
 struct EventValues {
@@ -73,10 +74,8 @@ struct EventValues {
 template <bool WithInfinite, class Bin>
 inline void addTo(Bin& b, const EventValues& v) {
     ++b.n;
-    b.x += v.x;
-    b.y += v.y;
-    b.mantX *= v.sx.mant;
-    b.mantY *= v.sy.mant;
+    b.xy.add(DoublePair{v.x, v.y});
+    b.mant *= DoublePair{v.sx.mant, v.sy.mant};
     b.expX += v.sx.exp;
     b.expY += v.sy.exp;
     if constexpr (WithInfinite) {
@@ -84,25 +83,24 @@ inline void addTo(Bin& b, const EventValues& v) {
         b.extraLogY += v.sy.extraLog;
     }
     if ((b.n % RenormaliseEvery) == 0) {
-        renormalise(b.mantX, b.expX);
-        renormalise(b.mantY, b.expY);
+        b.mant = DoublePair{renormalise(b.mant[0], b.expX), renormalise(b.mant[1], b.expY)};
     }
 }
 
 // Sums of one record gathered from its bins.
 struct Totals {
     int64_t n = 0;
-    double x = 0.0, y = 0.0, logX = 0.0, logY = 0.0;  // natural logs
+    CompensatedPair xy;
+    double logX = 0.0, logY = 0.0;  // natural logs
 
     template <class Bin>
     void add(const Bin& b) {
         if (b.n == 0) return;
         static const double ln2 = std::log(2.0);
         n += b.n;
-        x += b.x;
-        y += b.y;
-        logX += static_cast<double>(b.expX) * ln2 + std::log(b.mantX) + b.extraLogX;
-        logY += static_cast<double>(b.expY) * ln2 + std::log(b.mantY) + b.extraLogY;
+        xy.add(b.xy);
+        logX += static_cast<double>(b.expX) * ln2 + std::log(b.mant[0]) + b.extraLogX;
+        logY += static_cast<double>(b.expY) * ln2 + std::log(b.mant[1]) + b.extraLogY;
     }
 };
 
@@ -111,8 +109,8 @@ void finish(const Totals& s, DotPlotStatistics& out) {
     if (s.n > 0) {
         const double n = static_cast<double>(s.n);
         const double ln10 = std::log(10.0);
-        out.XMean = s.x / n;
-        out.YMean = s.y / n;
+        out.XMean = s.xy.lane(0).value() / n;
+        out.YMean = s.xy.lane(1).value() / n;
         out.XGeoMean = std::pow(10.0, s.logX / ln10 / n);
         out.YGeoMean = std::pow(10.0, s.logY / ln10 / n);
     } else {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CompensatedSum.h"
 #include "core/FileRecord.h"
 #include "core/PopulationRecord.h"
 #include "output/model/StatisticsTable.h"
@@ -80,8 +81,8 @@ private:
     // and a sum of binary exponents, so no logarithm is taken per event.
     struct Bin {
         int64_t n = 0;
-        double x = 0.0, y = 0.0;
-        double mantX = 1.0, mantY = 1.0;
+        CompensatedPair xy;  // lanes x and y; small values stay beside huge ones
+        DoublePair mant = {1.0, 1.0};  // lanes x and y, multiplied by one instruction
         int64_t expX = 0, expY = 0;
         double extraLogX = 0.0, extraLogY = 0.0;  // natural logs of infinite values
     };

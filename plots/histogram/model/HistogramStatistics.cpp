@@ -47,8 +47,8 @@ void finish(const HistogramStatisticsComputer::Sums& s, HistogramStatistics& out
     out.Number = static_cast<int32_t>(std::min<int64_t>(s.n, INT32_MAX));
     if (s.n <= 0) return;
     const double n = static_cast<double>(s.n);
-    out.Mean = s.sum / n;
-    out.GeoMean = std::pow(10.0, s.logSum / n);
+    out.Mean = s.mean();
+    out.GeoMean = std::pow(10.0, s.sums.lane(1).value() / n);
     if (out.Mean > 0.0) out.CV = std::sqrt(std::max(0.0, s.squares) / n) / out.Mean;
 }
 
@@ -107,8 +107,7 @@ HistogramStatisticsComputer::Sums HistogramStatisticsComputer::entrySums(size_t 
     for (unsigned byte = 1; byte < 256; ++byte) {
         if (!(byte & bit)) continue;
         s.n += group[byte].n;
-        s.sum += group[byte].sum;
-        s.logSum += group[byte].logSum;
+        s.sums.add(group[byte].sums);
     }
     return s;
 }
@@ -163,10 +162,7 @@ void HistogramStatisticsComputer::compute(const HistogramStatisticsInput& in, st
             double* logs = logs_.data();
             ClearUpperVectorHalves();  // one logarithm per event
             for (size_t i = 0; i < n; ++i) logs[i] = Log10(xs[i]);
-            for (size_t i = 0; i < n; ++i) {
-                visible.sum += xs[i];
-                visible.logSum += logs[i];
-            }
+            for (size_t i = 0; i < n; ++i) visible.sums.add(DoublePair{xs[i], logs[i]});
             visible.n += static_cast<int64_t>(n);
             for (size_t gi = 0; gi < groups; ++gi) {
                 uint8_t* mask = patterns_.data() + gi * visited + at;
@@ -177,8 +173,7 @@ void HistogramStatisticsComputer::compute(const HistogramStatisticsInput& in, st
                 for (size_t i = 0; i < n; ++i) {
                     Bin& b = bins[mask[i]];
                     ++b.n;
-                    b.sum += xs[i];
-                    b.logSum += logs[i];
+                    b.sums.add(DoublePair{xs[i], logs[i]});
                 }
             }
         });
@@ -186,13 +181,13 @@ void HistogramStatisticsComputer::compute(const HistogramStatisticsInput& in, st
         // Second pass, only where a CV is taken (a mean above 0): squared
         // distances from the visible events' own mean, and for each
         // pattern from its own mean.
-        const double visibleMean = visible.n > 0 ? visible.sum / static_cast<double>(visible.n) : 0.0;
+        const double visibleMean = visible.mean();
         for (Bin& b : bins_)
-            if (b.n > 0) b.mean = b.sum / static_cast<double>(b.n);
+            if (b.n > 0) b.mean = b.sums.lane(0).value() / static_cast<double>(b.n);
         bool anySpread = visibleMean > 0.0;
         for (size_t i = 0; i < listed_.size() && !anySpread; ++i) {
             const Sums s = entrySums(i);
-            anySpread = s.n > 0 && s.sum / static_cast<double>(s.n) > 0.0;
+            anySpread = s.mean() > 0.0;
         }
         const auto spread = [&](const auto* xs, size_t n, size_t at) {
             // Four running sums, so each addition need not wait for the last.
@@ -235,7 +230,7 @@ void HistogramStatisticsComputer::compute(const HistogramStatisticsInput& in, st
         // pattern: over a pattern of mean c, sum (x - m)^2 =
         // sum (x - c)^2 + 2 (c - m) sum (x - c) + n (c - m)^2. Every term
         // but the small middle one is a sum of squares, so nothing cancels.
-        const double mean = s.n > 0 ? s.sum / static_cast<double>(s.n) : 0.0;
+        const double mean = s.mean();
         const Bin* group = bins_.data() + (i / 8) * 256;
         const unsigned bit = 1u << (i % 8);
         for (unsigned byte = 1; byte < 256; ++byte) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CompensatedSum.h"
 #include "core/FileRecord.h"
 #include "core/Numbers.h"
 #include "core/PopulationRecord.h"
@@ -70,7 +71,11 @@ public:
     // An entry's count, sums and sum of squared distances from its own mean.
     struct Sums {
         int64_t n = 0;
-        double sum = 0.0, logSum = 0.0, squares = 0.0;
+        // Lane 0 the values, lane 1 their logs; small values stay beside
+        // huge ones.
+        CompensatedPair sums;
+        double squares = 0.0;
+        double mean() const { return n > 0 ? sums.lane(0).value() / static_cast<double>(n) : 0.0; }
     };
 
 private:
@@ -79,9 +84,10 @@ private:
     // the second, once every mean is known, the distances of the events
     // from their pattern's own mean and their squares, from which each
     // entry's squared distances from its own mean follow exactly.
-    struct Bin {
+    // 64 bytes, the aligned pair first: one cache line each.
+    struct alignas(64) Bin {
+        CompensatedPair sums;  // values and logs, as in Sums
         int64_t n = 0;
-        double sum = 0.0, logSum = 0.0;
         double mean = 0.0, distances = 0.0, squares = 0.0;
     };
     static constexpr int32_t kBlock = 8192;

@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include "core/AxisScaling.h"
+#include "core/CompensatedSum.h"
 #include "core/FileTableOps.h"
+#include "core/FiniteFloat.h"
 #include "core/Numbers.h"
 #include "core/SharedState.h"
 #include "core/VectorState.h"
@@ -46,27 +48,41 @@ FluxCurveBins ComputeFluxCurve(const FileRecord& file, int axisX, int axisY, con
     const float* ys = file.WorkingData.column(axisY);
     double* value = bins.Value.data();
     double* count = bins.Count.data();
+    // Each bin's sum keeps the small values beside a huge one.
+    std::vector<CompensatedSum> sums(static_cast<size_t>(B) + 1);
     const double range = R;
     const double lastBin = B;
     const bool geometric = settings.GeometricMean;
     if (geometric) ClearUpperVectorHalves();  // one logarithm per event
     for (int64_t e = 1; e <= last; e += step) {
         if (shown && shown[e] != 1) continue;
-        const double b = std::floor(static_cast<double>(xs[e]) / range * r);
+        const double at = static_cast<double>(xs[e]) / range * r;
         // Bin 0 (below one bin width), bins beyond B and values that are not
-        // numbers are not counted.
-        if (!(b > 0.0 && b <= lastBin)) continue;
+        // numbers are not counted. In 1 <= at < B + 1 the bin Int(at) is the
+        // whole part, with no call to floor in the loop.
+        if (!(at >= 1.0 && at < lastBin + 1.0)) continue;
         const double y = ys[e];
-        const size_t k = static_cast<size_t>(b);
-        value[k] += geometric ? Log10(y) : y;
+        const size_t k = static_cast<size_t>(at);
+        sums[k].add(geometric ? Log10(y) : y);
         count[k] += 1.0;
     }
     for (int32_t b = 1; b <= B; ++b) {
-        if (count[b] > 0) value[b] = geometric ? std::pow(10.0, value[b] / count[b]) : value[b] / count[b];
+        if (!(count[b] > 0)) continue;
+        const double mean = sums[static_cast<size_t>(b)].value() / count[b];
+        value[b] = geometric ? std::pow(10.0, mean) : mean;
     }
     SmoothCurve(bins.Value, r, settings.CurveSmoothing);
     return bins;
 }
+
+namespace {
+
+// A window's sum in single precision: the sum of its values rounded once,
+// and held at the largest float of its sign beyond the float range, as every
+// value the program computes with is.
+float windowSum(const CompensatedSum& sum) { return FiniteFloat(sum.value()); }
+
+}  // namespace
 
 void SmoothCurve(std::vector<double>& value, double r, int s) {
     if (s < 1 || value.empty()) return;
@@ -76,31 +92,41 @@ void SmoothCurve(std::vector<double>& value, double r, int s) {
         // No window fits inside the curve: the width reaches every bin, so
         // every bin shows their common mean.
         if (B < 1) return;
-        float sum = 0.0f;
-        for (int64_t k = 1; k <= B; ++k) sum = static_cast<float>(static_cast<double>(sum) + value[static_cast<size_t>(k)]);
-        std::fill(value.begin() + 1, value.end(), static_cast<double>(sum / static_cast<float>(B)));
+        CompensatedSum sum;
+        for (int64_t k = 1; k <= B; ++k) sum.add(value[static_cast<size_t>(k)]);
+        std::fill(value.begin() + 1, value.end(), static_cast<double>(windowSum(sum) / static_cast<float>(B)));
         return;
     }
-    // Each window is summed afresh in single precision while that stays
-    // cheap; very wide windows over very many bins slide one running sum
-    // along instead, so that no width can stall the draw.
-    const bool sumEachWindow = static_cast<double>(B) * static_cast<double>(width) <= 5.0e7;
-    double running = 0;
-    if (!sumEachWindow)
-        for (int64_t k = 1; k < width; ++k) running += value[static_cast<size_t>(k)];
+    // Windows start at 1 .. last. Each one's sum is the sum of its own
+    // values, whatever lies beside them: no running sum gives back what it
+    // took in (subtracting the value that leaves would lose every small
+    // value behind a huge one). Instead the windows are cut at chunk ends E:
+    // the sum of b .. E is one of the suffix sums made when the chunk
+    // began, the sum of E + 1 .. b + s one that grows bin by bin. Every bin
+    // enters each of them once, so any width costs the same.
+    const int64_t last = std::min<int64_t>(B - s, static_cast<int64_t>(std::floor(r - s - 1)));
+    std::vector<CompensatedSum> suffix(static_cast<size_t>(std::min(width, last)));
+    int64_t chunkStart = 1, chunkEnd = 0;  // suffix[i] sums chunkStart + i .. chunkEnd
+    CompensatedSum beyond;                 // chunkEnd + 1 .. b + s
     double lastMean = 0;
-    for (int64_t b = 1; b <= r - s - 1 && b + s <= B; ++b) {
-        const double own = value[static_cast<size_t>(b)];  // not yet smoothed
-        float sum = 0.0f;
-        if (sumEachWindow) {
-            for (int64_t k = b; k <= b + s; ++k)
-                sum = static_cast<float>(static_cast<double>(sum) + value[static_cast<size_t>(k)]);
+    for (int64_t b = 1; b <= last; ++b) {
+        if (b > chunkEnd) {
+            // The whole window becomes the chunk; the values are still the
+            // unsmoothed ones, since every bin it reads lies at or after b.
+            chunkStart = b;
+            chunkEnd = b + s;
+            CompensatedSum tail;
+            for (int64_t k = chunkEnd; k >= b; --k) {
+                tail.add(value[static_cast<size_t>(k)]);
+                if (k <= last) suffix[static_cast<size_t>(k - b)] = tail;
+            }
+            beyond = CompensatedSum{};
         } else {
-            running += value[static_cast<size_t>(b + s)];
-            sum = static_cast<float>(running);
-            running -= own;
+            beyond.add(value[static_cast<size_t>(b + s)]);
         }
-        value[static_cast<size_t>(b)] = static_cast<double>(sum / static_cast<float>(width));
+        CompensatedSum sum = suffix[static_cast<size_t>(b - chunkStart)];
+        sum.add(beyond);
+        value[static_cast<size_t>(b)] = static_cast<double>(windowSum(sum) / static_cast<float>(width));
         lastMean = value[static_cast<size_t>(b)];
     }
     // The tail, where no full window of bins is left, repeats the last mean.

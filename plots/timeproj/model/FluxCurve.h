@@ -47,7 +47,9 @@ FluxCurveBins ComputeFluxCurve(const FileRecord& file, int axisX, int axisY, con
                                int32_t step, const uint8_t* shown);
 
 // The moving mean over `smoothing` + 1 bins for b = 1 while b <= r - s - 1
-// (each over values not yet smoothed, in single precision), then bins
+// (each over values not yet smoothed: the window's sum rounded once to
+// single precision, the largest float of its sign beyond the float range,
+// and divided in single precision), then bins
 // r - s + 1 .. r - 1 take the last mean; bins r - s and B stay as they are.
 // A width that leaves no such window (s >= r - 1 for a whole r) covers the
 // whole curve: every bin 1..B takes the mean of bins 1..B.

@@ -3,6 +3,7 @@
 // lookup that tools use.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -68,6 +69,18 @@ struct MeanCase {
 };
 void PrintTo(const MeanCase& c, std::ostream* os) { *os << c.name; }
 
+// X: the largest float, 1,000 events of 100, the largest negative float; Y
+// the same around 1e30. The huge values cancel and the hundreds stay.
+MeanCase HugeValuesBesideSmallOnes() {
+    constexpr float top = std::numeric_limits<float>::max();
+    MeanCase c{"HugeValuesCancelBesideSmallOnes", {{top, 1e30f}}, 100000.0 / 1002, 100000.0 / 1002, 0, 0};
+    c.points.insert(c.points.end(), 1000, {100.0f, 100.0f});
+    c.points.push_back({-top, -1e30f});
+    c.xGeo = std::pow(10.0, (std::log10(static_cast<double>(top)) + 2000.0) / 1002);
+    c.yGeo = std::pow(10.0, (std::log10(static_cast<double>(1e30f)) + 2000.0) / 1002);
+    return c;
+}
+
 class MeansTest : public DotPlotStatisticsTest, public ::testing::WithParamInterface<MeanCase> {};
 
 TEST_P(MeansTest, VisibleRecordHoldsMeansAndGeometricMeans) {
@@ -76,8 +89,8 @@ TEST_P(MeansTest, VisibleRecordHoldsMeansAndGeometricMeans) {
     const auto stats = populations(input(file));
     EXPECT_EQ(stats[0].Number, static_cast<int32_t>(c.points.size()));
     EXPECT_EQ(stats[0].Fraction, 1.0);
-    EXPECT_NEAR(stats[0].XMean, c.xMean, 1e-9);
-    EXPECT_NEAR(stats[0].YMean, c.yMean, 1e-9);
+    EXPECT_NEAR(stats[0].XMean, c.xMean, std::min(1e-9, 1e-12 * std::fabs(c.xMean)));
+    EXPECT_NEAR(stats[0].YMean, c.yMean, std::min(1e-9, 1e-12 * std::fabs(c.yMean)));
     EXPECT_NEAR(stats[0].XGeoMean, c.xGeo, 1e-9);
     EXPECT_NEAR(stats[0].YGeoMean, c.yGeo, 1e-9);
 }
@@ -91,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         MeanCase{"NegativeCountsAsOne", {{-5, 1000}, {1000, -5}}, 497.5, 497.5, std::sqrt(1000.0),
                  std::sqrt(1000.0)},
         MeanCase{"BeyondTheAxisStillCounted", {{20000, 4}, {20000, 16}}, 20000, 10, 20000, 8},
-        MeanCase{"SingleEvent", {{7, 3}}, 7, 3, 7, 3}),
+        MeanCase{"SingleEvent", {{7, 3}}, 7, 3, 7, 3}, HugeValuesBesideSmallOnes()),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DotPlotStatisticsTest, EmptyFileGivesZerosAndVisibleFractionOne) {

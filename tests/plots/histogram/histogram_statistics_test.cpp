@@ -219,6 +219,55 @@ TEST_F(HistogramStatisticsTest, ACompensatedColumnAtTheLargestFloatKeepsItsStati
     EXPECT_DOUBLE_EQ(stats[0].Mean, (static_cast<double>(top) + top * 0.5 + 5.0) / 3.0);
 }
 
+// Small values beside huge ones of both signs: the huge ones cancel and
+// every small one stays in the mean, of the visible events and of a marker
+// holding them all or only some (whose events fall into several membership
+// patterns); the CV is that of an exact two-pass computation around it.
+TEST_F(HistogramStatisticsTest, AMeanKeepsSmallValuesBesideHugeOnes) {
+    constexpr float top = std::numeric_limits<float>::max();
+    for (const float huge : {top, 1e30f}) {
+        SCOPED_TRACE(huge);
+        resetSharedState();
+        std::vector<std::vector<float>> events{{huge}};
+        events.insert(events.end(), 1000, std::vector<float>{100.0f});
+        events.push_back({-huge});
+        FileRecord f = MakeFile({{"FL1", 1024}}, events);
+        const int32_t n = static_cast<int32_t>(events.size());
+        putMarker(1, 1, "All");
+        putMarker(2, 1, "Huge ones and every other");
+        for (int32_t e = 1; e <= n; ++e) {
+            f.Membership(e, 1) = 1;
+            f.Membership(e, 2) = e == 1 || e == n || e % 2 == 0;
+        }
+        computer.compute(input(f), stats);
+        for (int entry : {0, 1, 2}) {
+            SCOPED_TRACE(entry);
+            // The huge values cancel exactly; the hundreds are summed apart.
+            double small = 0.0;
+            int32_t count = 0;
+            for (int32_t e = 1; e <= n; ++e) {
+                if (entry == 2 && f.Membership(e, 2) != 1) continue;
+                ++count;
+                if (e != 1 && e != n) small += f.WorkingData(e, 1);
+            }
+            const double mean = small / count;
+            double squares = 0.0;
+            for (int32_t e = 1; e <= n; ++e) {
+                if (entry == 2 && f.Membership(e, 2) != 1) continue;
+                const double d = static_cast<double>(f.WorkingData(e, 1)) - mean;
+                squares += d * d;
+            }
+            const double cv = std::sqrt(squares / count) / mean;
+            const HistogramStatistics& st = stats[static_cast<size_t>(entry)];
+            ASSERT_EQ(st.Number, count);
+            EXPECT_NEAR(st.Mean, mean, 1e-12 * mean);
+            EXPECT_NEAR(st.CV, cv, 1e-12 * cv);
+        }
+        EXPECT_NEAR(stats[0].Mean, 99.80, 0.001);
+        EXPECT_EQ(HistogramStatisticText(stats[0], HistogramStatistic::Mean), "99.8");
+    }
+}
+
 // A float file's NaN and infinities get one treatment wherever the value
 // goes: a NaN is 0 and an infinity the largest float of its sign in the
 // statistics, the bins, a gate, and the file Save FCS writes.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,65 @@ TEST_F(FluxCurveTest, AWideWindowOverManyBinsSlidesOneSum) {
     EXPECT_NEAR(value[1], 4.5, 1e-5);       // bins 1..1000 hold each of 0..9 a hundred times
     EXPECT_NEAR(value[199000], 4.5, 1e-5);  // the last full window
     EXPECT_EQ(value[199001], 1.0);          // bin r - s keeps its own value
+}
+
+// One extreme bin among ordinary ones, with enough bins and a wide enough
+// window that summing every window afresh would cost too much: each
+// window's mean is still that of its own bins (the mean summed afresh in
+// single precision, computed here), before, over and after the extreme bin.
+TEST_F(FluxCurveTest, EveryWindowSumsItsOwnBinsBesideAnExtremeOne) {
+    constexpr int32_t kEvents = 262144;
+    constexpr int kSmoothing = 300;
+    constexpr float top = std::numeric_limits<float>::max();
+    for (const float extreme : {3e38f, top, -top}) {
+        SCOPED_TRACE(extreme);
+        std::vector<std::vector<float>> events(kEvents);
+        for (int32_t i = 0; i < kEvents; ++i)
+            events[static_cast<size_t>(i)] = {static_cast<float>(i) + 0.5f, i == 5000 ? extreme : 100.0f};
+        const FileRecord file = MakeFile({{"Time", kEvents}, {"FL1", 1024}}, events);
+        const FluxCurveBins raw = ComputeFluxCurve(file, 1, 2, settings(kEvents, 0), 1, nullptr);
+        const FluxCurveBins smoothed = ComputeFluxCurve(file, 1, 2, settings(kEvents, kSmoothing), 1, nullptr);
+        ASSERT_EQ(smoothed.lastBin(), kEvents);
+        ASSERT_EQ(raw.Value[5000], extreme);
+        int32_t b = 1;
+        float mean = 0.0f;
+        for (; b <= kEvents - kSmoothing - 1; ++b) {
+            float sum = 0.0f;
+            for (int32_t k = b; k <= b + kSmoothing; ++k)
+                sum = static_cast<float>(static_cast<double>(sum) + raw.Value[static_cast<size_t>(k)]);
+            mean = sum / static_cast<float>(kSmoothing + 1);
+            // Within the rounding of one single-precision sum.
+            ASSERT_NEAR(smoothed.Value[static_cast<size_t>(b)], mean,
+                        std::fabs(mean) * std::numeric_limits<float>::epsilon())
+                << b;
+        }
+        EXPECT_EQ(smoothed.Value[static_cast<size_t>(kEvents - kSmoothing - 1)], 100.0);
+        EXPECT_EQ(smoothed.Value[static_cast<size_t>(kEvents - kSmoothing)], 100.0);  // keeps its own
+        for (++b; b < kEvents; ++b) ASSERT_EQ(smoothed.Value[static_cast<size_t>(b)], mean) << b;
+    }
+}
+
+// A window sum beyond the float range is held at the largest float of its
+// sign, in windows inside the curve and over the whole of it.
+TEST_F(FluxCurveTest, TwoAdjacentExtremeBinsGiveFiniteMeans) {
+    constexpr float top = std::numeric_limits<float>::max();
+    struct Case {
+        int smoothing;
+        size_t both;  // a bin whose window holds both extreme bins
+        float width;  // its number of bins
+    };
+    for (const Case& c : {Case{1, 3, 2}, Case{3, 1, 4}, Case{9, 1, 10}, Case{40, 1, 10}}) {
+        for (const double extreme : {3e38, -3e38}) {
+            SCOPED_TRACE(testing::Message() << c.smoothing << " " << extreme);
+            std::vector<double> value = {0, 100, 100, extreme, extreme, 100, 100, 100, 100, 100, 100};
+            SmoothCurve(value, 10, c.smoothing);
+            for (size_t b = 1; b < value.size(); ++b) {
+                ASSERT_TRUE(std::isfinite(value[b])) << b;
+                ASSERT_LE(std::fabs(value[b]), top) << b;
+            }
+            EXPECT_EQ(value[c.both], std::copysign(top / c.width, extreme));
+        }
+    }
 }
 
 TEST_F(FluxCurveTest, TheCurveTextLeavesTheLastBinOut) {
