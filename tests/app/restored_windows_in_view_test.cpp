@@ -386,8 +386,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CrowdedView,
 // A histogram dragged by its corner past the workspace's edge, larger than
 // the workspace's view, beside a dot plot and another histogram, saved in
 // a view and opened again: in a workspace as large as before, in a smaller
-// one, and with the second histogram's place set left of and above the
-// workspace, where no scrolling reaches it. Each window lies where it was
+// one, and with the dot plot's place set left of and above the workspace,
+// where no scrolling reaches it. Each window lies where it was
 // saved, at its size, the workspace scrolling to it; the one out of reach
 // is moved just so far that its title bar can be grabbed, at its size.
 struct Arrangement {
@@ -408,19 +408,21 @@ TEST_P(SavedArrangement, ComesBackAsSaved) {
     ASSERT_EQ(main->createFromMenu("Histogram"), 2);
     ASSERT_EQ(main->createFromMenu("Histogram"), 3);
     const QSize view = main->workspace()->viewport()->size();
-    std::map<int, QRect> saved{{1, QRect(10, 280, 300, 250)},
+    std::map<int, QRect> saved{{1, QRect(10, 10, 300, 250)},
                                {2, QRect(320, 40, view.width() + 100, view.height() + 180)},
-                               {3, QRect(10, 10, 280, 240)}};
+                               {3, QRect(10, 280, 280, 240)}};
     for (const auto& [id, place] : saved) OuterWindowOf(windowAt(id))->setGeometry(place);
     QCoreApplication::processEvents();
     ASSERT_TRUE(main->workspace()->verticalScrollBar()->isVisible()) << "the corner lies past the workspace's";
     std::string sheet = saveSheet(sheetDir.file("arranged.quorvane"));
     if (c.fromLeftAndAbove) {
-        EXPECT_TRUE(setEveryValue(sheet, "window.3.location.x", std::to_string(-700 * TwipsPerPixel)));
-        EXPECT_TRUE(setEveryValue(sheet, "window.3.location.y", std::to_string(-90 * TwipsPerPixel)));
+        // The dot plot, wider than the one a view makes before it reads
+        // its size.
+        EXPECT_TRUE(setEveryValue(sheet, "window.1.location.x", std::to_string(-700 * TwipsPerPixel)));
+        EXPECT_TRUE(setEveryValue(sheet, "window.1.location.y", std::to_string(-90 * TwipsPerPixel)));
         // The least of its title bar that can be grabbed, along the
         // workspace's top.
-        saved[3].moveTopLeft(QPoint(ReachableTitleWidth - saved[3].width(), 0));
+        saved[1].moveTopLeft(QPoint(ReachableTitleWidth - saved[1].width(), 0));
     }
     ASSERT_EQ(WriteFileAtomically(sheetDir.file("arranged.quorvane"), sheet, false), FileWriteResult::Ok);
 
