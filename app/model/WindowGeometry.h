@@ -64,11 +64,13 @@ QRect ReachedInWorkspace(const QRect& window, const QPoint& origin, const QSize&
 enum class WindowEdge { Left, Top, Width, Height };
 
 // `current` with one value set from `twips`, as it was asked for, before
-// any bounds; a NaN or infinite value keeps the current one.
+// any bounds; a NaN or infinite value keeps the current one. Every place or
+// size that comes from outside goes through here, and then through
+// BoundedWindowRect.
 QRect WithTwipsValueAsked(const QRect& current, WindowEdge which, double twips);
 
-// The same held to bounds as BoundedWindowRect does. Every place or size
-// that comes from outside goes through here.
+// The same held to bounds as BoundedWindowRect does: the window a single
+// value from outside gives.
 QRect WithTwipsValue(const QRect& current, WindowEdge which, double twips, const QRect& area, const QSize& screen);
 
 // `window` moved, never shrunk, wholly into `area` when it fits; a window
