@@ -189,6 +189,22 @@ bool sizeIsItsOwn(const QWidget& outer) {
     return inner && inner->property(OwnSizeProperty).toBool();
 }
 
+// The size the window's controls need, which no fit into view makes it
+// smaller than: cut below it, lists, boxes and the title are lost. A
+// window whose size is its own keeps it whole.
+QSize smallestSizeOf(const QWidget& outer) {
+    if (sizeIsItsOwn(outer)) return outer.size();
+    return outer.minimumSizeHint().expandedTo(outer.minimumSize());
+}
+
+// The place and size the values from outside asked for, before bounds,
+// and the saved place they gave. The values come one at a time: where one
+// was held to bounds, the next starts from what was asked, so that a left
+// edge far out is held by the width that follows it, not by the one the
+// window had before.
+const char* const AskedPlaceProperty = "qvAskedPlace";
+const char* const GivenPlaceProperty = "qvGivenPlace";
+
 }  // namespace
 
 void keepsItsOwnSize(QWidget& window) { window.setProperty(OwnSizeProperty, true); }
@@ -261,26 +277,29 @@ void setPlaceFromTwips(QWidget& outer, WindowEdge which, double twips) {
         }
     }
     const Living living = livingOf(outer);
+    const QVariant given = outer.property(GivenPlaceProperty);
+    const QRect from = given.isValid() && given.toRect() == normal ? outer.property(AskedPlaceProperty).toRect() : normal;
+    const QRect asked = WithTwipsValueAsked(from, which, twips);
     // The bounds hold for the whole window, frame included, where it is
-    // seen: a scrolled workspace shows its places shifted.
-    const QRect withFrame = normal.translated(-living.scrolled).marginsAdded(living.frame);
-    const double frameTwips = [&] {
-        switch (which) {
-        case WindowEdge::Left: return -double(living.frame.left() + living.scrolled.x());
-        case WindowEdge::Top: return -double(living.frame.top() + living.scrolled.y());
-        case WindowEdge::Width: return double(living.frame.left() + living.frame.right());
-        case WindowEdge::Height: return double(living.frame.top() + living.frame.bottom());
-        }
-        return 0.0;
-    }() * TwipsPerPixel;
-    const QRect bounded = WithTwipsValue(withFrame, which, twips + frameTwips, living.area, screenSize(outer));
+    // seen: a scrolled workspace shows its places shifted. A workspace
+    // window may lie wherever its scroll bars reach.
+    const bool inWorkspace = workspaceOf(outer) != nullptr;
+    const QRect area = inWorkspace ? WorkspaceReach(-living.scrolled, screenSize(outer)) : living.area;
+    const QRect seen = asked.translated(-living.scrolled).marginsAdded(living.frame);
+    const QRect bounded = BoundedWindowRect(seen, area, screenSize(outer));
     const QRect place = bounded.marginsRemoved(living.frame);
-    if (place == outer.geometry()) return;
-    // A size for a window of its own that was never placed leaves it
-    // unplaced.
-    const bool size = which == WindowEdge::Width || which == WindowEdge::Height;
-    if (size && ownWindow && !outer.testAttribute(Qt::WA_Moved)) outer.resize(place.size());
-    else outer.setGeometry(place);
+    if (place != outer.geometry()) {
+        // A size for a window of its own that was never placed leaves it
+        // unplaced.
+        const bool size = which == WindowEdge::Width || which == WindowEdge::Height;
+        if (size && ownWindow && !outer.testAttribute(Qt::WA_Moved)) outer.resize(place.size());
+        else outer.setGeometry(place);
+    }
+    outer.setProperty(AskedPlaceProperty, asked);
+    outer.setProperty(GivenPlaceProperty, savedPlaceOf(outer));
+    // Moved by the bounds, out of reach where it was asked for, it finds
+    // room among the others when the places are restored.
+    if (inWorkspace) outer.setProperty(MovedIntoViewProperty, bounded.topLeft() != seen.topLeft());
 }
 
 namespace {
@@ -315,18 +334,40 @@ TitledRect titledRectOf(const QWidget& outer, const QMargins& frame) {
 }
 
 // The title bars of the workspace's windows in `main`, on the screen and
-// as far as the workspace shows them: a window of its own brought back
-// from a larger screen keeps clear of them where it can.
+// as far as the workspace shows them, each in the parts no workspace
+// window above it hides: a window of its own brought back from a larger
+// screen keeps clear of them where it can, and leaves the part of a bar
+// the user can grab in sight, not one another window hides already.
 std::vector<QRect> workspaceTitleBarsIn(const QWidget& main) {
     std::vector<QRect> bars;
     const auto* mdi = main.findChild<const QMdiArea*>();
     if (!mdi) return bars;
     const QRect view(mdi->viewport()->mapToGlobal(QPoint(0, 0)), mdi->viewport()->size());
-    for (const QMdiSubWindow* sub : mdi->subWindowList()) {
+    const QList<QMdiSubWindow*> stacked = mdi->subWindowList(QMdiArea::StackingOrder);
+    for (qsizetype i = 0; i < stacked.size(); ++i) {
+        const QMdiSubWindow* sub = stacked[i];
         if (!sub->isVisible()) continue;
         const QRect title(sub->mapToGlobal(QPoint(0, 0)), QSize(sub->width(), titledRectOf(*sub, {}).titleHeight));
         const QRect shown = title.intersected(view);
-        if (!shown.isEmpty()) bars.push_back(shown);
+        if (shown.isEmpty()) continue;
+        // Along the bar's middle, where the user grabs it.
+        const int middle = shown.top() + shown.height() / 2;
+        std::vector<std::pair<int, int>> hidden;
+        for (qsizetype j = i + 1; j < stacked.size(); ++j) {
+            if (!stacked[j]->isVisible()) continue;
+            const QRect above(stacked[j]->mapToGlobal(QPoint(0, 0)), stacked[j]->size());
+            if (above.top() <= middle && middle <= above.bottom())
+                hidden.emplace_back(above.left(), above.left() + above.width());
+        }
+        std::sort(hidden.begin(), hidden.end());
+        int from = shown.left();
+        const int end = shown.left() + shown.width();
+        for (const auto& [left, right] : hidden) {
+            if (left > from) bars.emplace_back(from, shown.top(), std::min(left, end) - from, shown.height());
+            from = std::max(from, right);
+            if (from >= end) break;
+        }
+        if (from < end) bars.emplace_back(from, shown.top(), end - from, shown.height());
     }
     return bars;
 }
@@ -345,36 +386,26 @@ std::vector<QRect> keepClearFor(const QWidget& outer, const QWidget* beside) {
 }
 
 // Puts a window in view among the `settled` ones, its title bar clear of
-// theirs and, one of its own, of the main window's bars (`keepClear`);
-// one that `mayShrink` (moved in from a larger screen) is made smaller in
-// proportion where the area has no clear place for it. Its outer rectangle
-// where it settled.
-TitledRect settleAmong(QWidget& outer, const std::vector<TitledRect>& settled, const std::vector<QRect>& keepClear,
-                       bool mayShrink) {
+// theirs and, one of its own, of the main window's bars (`keepClear`). A
+// workspace window keeps its size: the workspace scrolls to it. Its outer
+// rectangle where it settled.
+TitledRect settleAmong(QWidget& outer, const std::vector<TitledRect>& settled, const std::vector<QRect>& keepClear) {
     const Living view = viewOf(outer);
     TitledRect titled = titledRectOf(outer, view.frame);
     if (!outer.isWindow()) {
-        QRect placed(PlaceClearOfTitleBars(titled, view.area, settled, keepClear), titled.rect.size());
-        if (mayShrink) {
-            const QSize smallest = sizeIsItsOwn(outer) ? titled.rect.size()
-                                                       : outer.minimumSizeHint().expandedTo(outer.minimumSize());
-            // Clear of where the scroll bars show (livingOf): a window moved
-            // beneath them would keep them.
-            placed = ShrunkClearOfTitleBars(titled, livingOf(outer).area, settled, smallest);
-        }
-        if (placed.size() != titled.rect.size()) {
-            outer.resize(placed.size());
-            titled = titledRectOf(outer, view.frame);
-        }
-        moveTo(outer, titled, placed.topLeft(), view.frame);
+        // In sight beside where the scroll bars show (livingOf): a window
+        // that must find room goes where it is seen.
+        moveTo(outer, titled, PlaceClearOfTitleBars(titled, livingOf(outer).area, settled, keepClear), view.frame);
         return titled;
     }
     // A window of its own too large for the room beside the main window's
-    // bars, as from a larger screen, is made smaller. A window that keeps
-    // its own proportions (the print page's A4, of its client area) may
-    // round up: a few more tries take that back.
+    // bars, as from a larger screen, is made smaller, never below what its
+    // controls need. A window that keeps its own proportions (the print
+    // page's A4, of its client area) may round up: a few more tries take
+    // that back.
+    const QSize smallest = smallestSizeOf(outer).grownBy(view.frame);
     for (int tries = 0; tries < 3; ++tries) {
-        const QSize fits = SizeClearOf(titled.rect.size(), view.area, keepClear);
+        const QSize fits = SizeClearOf(titled.rect.size(), view.area, keepClear, smallest);
         if (fits == titled.rect.size()) break;
         outer.resize(fits.shrunkBy(view.frame));
         titled = titledRectOf(outer, view.frame);
@@ -383,15 +414,18 @@ TitledRect settleAmong(QWidget& outer, const std::vector<TitledRect>& settled, c
     return titled;
 }
 
-// The smallest a restored window may be made (settleAmong), in square
-// pixels.
-int64_t smallestArea(const QWidget& outer) {
-    const QSize size = outer.size();
-    if (sizeIsItsOwn(outer)) return int64_t{size.width()} * size.height();
-    const QSize smallest = (size * (ShrinkClearOfTitleBarsTenths / 10.0))
-                               .expandedTo(outer.minimumSizeHint().expandedTo(outer.minimumSize()))
-                               .boundedTo(size);
-    return int64_t{smallest.width()} * smallest.height();
+// A workspace window where the workspace's scroll bars reach its title
+// bar keeps its place and size, however far right or down it lies; one
+// left of or above the workspace is moved the shortest way to where they
+// reach it, and never made smaller.
+void keepWithinReach(QWidget& outer) {
+    if (!isNormal(outer)) return;
+    const Living living = livingOf(outer);
+    const QRect place = outer.geometry();
+    const QRect reached = ReachedInWorkspace(place, -living.scrolled, screenSize(outer));
+    if (reached == place) return;
+    outer.setGeometry(reached);
+    outer.setProperty(MovedIntoViewProperty, true);
 }
 
 // The workspace measures its windows against the view its scroll bars
@@ -423,7 +457,7 @@ void keepOwnWindowInView(QWidget& window, const QWidget* beside) {
     if (!window.isWindow() || !isNormal(window)) return;
     fitIntoView(window);
     const std::vector<QRect> keepClear = keepClearFor(window, beside);
-    if (!keepClear.empty()) settleAmong(window, {}, keepClear, false);
+    if (!keepClear.empty()) settleAmong(window, {}, keepClear);
 }
 
 }  // namespace
@@ -432,7 +466,7 @@ void fitIntoView(QWidget& outer) {
     if (!isNormal(outer)) return;
     const Living view = viewOf(outer);
     const QRect place = outer.geometry();
-    const QRect fitted = FittedIntoView(place, view.frame, view.area);
+    const QRect fitted = FittedIntoView(place, view.frame, view.area, smallestSizeOf(outer));
     if (fitted == place) return;
     outer.setGeometry(fitted);
     outer.setProperty(MovedIntoViewProperty, true);
@@ -441,24 +475,23 @@ void fitIntoView(QWidget& outer) {
 void beginRestoringPlace(QWidget& outer) { outer.setProperty(MovedIntoViewProperty, false); }
 
 std::vector<QWidget*> fitRestoredWindowsIntoView(const std::vector<QWidget*>& windows, const QWidget* beside) {
-    // Those the sheet put in view settle first, as the user arranged them;
-    // those the fit had to move, as from a larger screen (also while the
-    // sheet was read), then find room among them.
+    // Those the sheet put where they can be reached settle first, as the
+    // user arranged them; those the fit had to move (also while the sheet
+    // was read), as from a larger screen or from left of the workspace,
+    // then find room among them.
     std::vector<QWidget*> inPlace, moved;
     for (QWidget* outer : windows) {
         if (!outer || !outer->isVisible() || !isNormal(*outer)) continue;
-        fitIntoView(*outer);
+        if (workspaceOf(*outer))
+            keepWithinReach(*outer);
+        else
+            fitIntoView(*outer);
         (outer->property(MovedIntoViewProperty).toBool() ? moved : inPlace).push_back(outer);
         beginRestoringPlace(*outer);
     }
-    // Those that can be made least small first (a window of a fixed size
-    // cannot give way at all), the others around them.
-    std::stable_sort(moved.begin(), moved.end(), [](const QWidget* a, const QWidget* b) {
-        return smallestArea(*a) > smallestArea(*b);
-    });
     std::vector<TitledRect> settled;
-    for (QWidget* outer : inPlace) settled.push_back(settleAmong(*outer, {}, keepClearFor(*outer, beside), false));
-    for (QWidget* outer : moved) settled.push_back(settleAmong(*outer, settled, keepClearFor(*outer, beside), true));
+    for (QWidget* outer : inPlace) settled.push_back(settleAmong(*outer, {}, keepClearFor(*outer, beside)));
+    for (QWidget* outer : moved) settled.push_back(settleAmong(*outer, settled, keepClearFor(*outer, beside)));
     if (!moved.empty() && workspaceOf(*moved.front())) {
         // Where the workspace had no clear place, a moved window lies over
         // those settled before it, never under: its title bar stays in
@@ -513,7 +546,7 @@ void uncoverMovedTitleBars(const std::vector<QWidget*>& moved, const std::vector
         const auto hiddenAt = [&](const QPoint& at) {
             return CoveredArea(QRect(at, QSize(bar.width(), bar.height())), covers);
         };
-        const QPoint at = PlaceClearOfTitleBars(titled, viewOf(*outer).area, others, {});
+        const QPoint at = PlaceClearOfTitleBars(titled, livingOf(*outer).area, others, {});
         if (hiddenAt(at) < hiddenAt(bar.topLeft())) moveTo(*outer, titled, at, {});
     }
 }

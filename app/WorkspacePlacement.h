@@ -53,7 +53,8 @@ void resizeInNormalState(QWidget& outer, const QSize& size);
 
 // Sets one place or size value of `outer` from outside input, in twips:
 // the whole window is then held to sane bounds (BoundedWindowRect) within
-// the workspace or the screen. A minimised or maximised window is brought
+// the screen, or within the workspace as far as its scroll bars reach
+// (WorkspaceReach). A minimised or maximised window is brought
 // back to its normal state first, which the value is for; a place in a
 // scrolled workspace counts from its origin, as savedPlaceOf gives it. A
 // window of its own given the left and top 0, the place a window never
@@ -68,8 +69,9 @@ QSize largestClientSizeOnScreen(const QWidget& window);
 // The window lies wholly in view: a workspace frame inside the workspace's
 // visible area, a window of its own on the screen, frame included. It stays
 // where it is when it lies there already, else it is moved (FittedIntoView),
-// and shrunk only where it is larger than its area. A maximised or
-// minimised window is left to the window manager.
+// and shrunk only where it is larger than its area, never below what its
+// controls need. A maximised or minimised window is left to the window
+// manager.
 void fitIntoView(QWidget& outer);
 
 // A window about to take its place and size from a sheet: from now on the
@@ -78,20 +80,21 @@ void fitIntoView(QWidget& outer);
 void beginRestoringPlace(QWidget& outer);
 
 // The windows a sheet brought back, all in the workspace or all windows of
-// their own, each fitted into view (fitIntoView). Then, where the area has
-// room, no window of its own lies over the title and menu bars of `beside`
-// (the main window), and a window the fit had to move (as from a sheet of
-// a larger screen) neither hides another one's title bar nor has its own
-// hidden, and one of its own keeps off the workspace windows' title bars
-// too, or where it cannot, leaves each of them enough in sight to grab;
-// one of its own too large for the room beside the main window's
-// bars is made smaller (SizeClearOf), and a workspace window the fit had
-// to move is made smaller in proportion where the workspace has no clear
-// place for it (ShrunkClearOfTitleBars), those that can shrink least
-// placed first, and lies above those placed before it. Windows that lay
-// in view where the sheet put them keep the places the user gave them
-// among each other; a window that must give way moves the shortest way.
-// The windows the fit had to move.
+// their own. A workspace window whose title bar the workspace's scroll
+// bars reach keeps its place and size, on any screen; one left of or
+// above the workspace is moved the shortest way to where they reach it,
+// and none is made smaller. A window of its own is fitted into view
+// (fitIntoView). Then, where the area has room, no window of its own lies
+// over the title and menu bars of `beside` (the main window), and a window
+// that had to move (as from a sheet of a larger screen) neither hides
+// another one's title bar nor has its own hidden, and lies above those
+// placed before it; one of its own keeps off the workspace windows' title
+// bars too, or where it cannot, leaves each of them enough in sight to
+// grab; one of its own too large for the room beside the main window's
+// bars is made smaller (SizeClearOf), never below what its controls need.
+// Windows that lay where the sheet put them keep the places the user gave
+// them among each other; a window that must give way moves the shortest
+// way. The windows that had to move.
 std::vector<QWidget*> fitRestoredWindowsIntoView(const std::vector<QWidget*>& windows, const QWidget* beside);
 
 // After the windows of their own (`own`) have found their places: a

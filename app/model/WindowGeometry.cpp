@@ -50,7 +50,16 @@ QRect BoundedWindowRect(const QRect& wanted, const QRect& area, const QSize& scr
     return QRect(clampInt(wanted.x(), xMin, xMax), clampInt(wanted.y(), yMin, yMax), w, h);
 }
 
-QRect WithTwipsValue(const QRect& current, WindowEdge which, double twips, const QRect& area, const QSize& screen) {
+QRect WorkspaceReach(const QPoint& origin, const QSize& screen) {
+    return QRect(origin, QSize(std::max(MinWindowPixels, MaxScreensPerWorkspace * screen.width()),
+                               std::max(MinWindowPixels, MaxScreensPerWorkspace * screen.height())));
+}
+
+QRect ReachedInWorkspace(const QRect& window, const QPoint& origin, const QSize& screen) {
+    return QRect(BoundedWindowRect(window, WorkspaceReach(origin, screen), screen).topLeft(), window.size());
+}
+
+QRect WithTwipsValueAsked(const QRect& current, WindowEdge which, double twips) {
     QRect wanted = current;
     if (std::isfinite(twips)) {
         const int px = TwipsToPixels(twips);
@@ -61,7 +70,11 @@ QRect WithTwipsValue(const QRect& current, WindowEdge which, double twips, const
         case WindowEdge::Height: wanted.setHeight(px); break;
         }
     }
-    return BoundedWindowRect(wanted, area, screen);
+    return wanted;
+}
+
+QRect WithTwipsValue(const QRect& current, WindowEdge which, double twips, const QRect& area, const QSize& screen) {
+    return BoundedWindowRect(WithTwipsValueAsked(current, which, twips), area, screen);
 }
 
 QRect MovedIntoView(const QRect& window, const QRect& area) {
@@ -70,10 +83,16 @@ QRect MovedIntoView(const QRect& window, const QRect& area) {
     return QRect(QPoint(x, y), window.size());
 }
 
-QRect FittedIntoView(const QRect& window, const QMargins& frame, const QRect& area) {
+QRect FittedIntoView(const QRect& window, const QMargins& frame, const QRect& area, const QSize& smallest) {
     const int roomW = std::max(1, area.width() - frame.left() - frame.right());
     const int roomH = std::max(1, area.height() - frame.top() - frame.bottom());
-    const QRect client(window.topLeft(), QSize(clampInt(window.width(), 1, roomW), clampInt(window.height(), 1, roomH)));
+    // Shrunk to the room, but never below what its controls need, nor
+    // grown to that where it is smaller already.
+    const auto fitted = [](int length, int room, int least) {
+        return std::max(clampInt(length, 1, room), std::min(length, least));
+    };
+    const QRect client(window.topLeft(), QSize(fitted(window.width(), roomW, smallest.width()),
+                                               fitted(window.height(), roomH, smallest.height())));
     return MovedIntoView(client.marginsAdded(frame), area).marginsRemoved(frame);
 }
 
@@ -147,7 +166,7 @@ QPoint OwnWindowPlace(const QSize& size, const QRect& screen, const std::vector<
     return MovedIntoView(QRect(QPoint(right, top), size), screen).topLeft();
 }
 
-QSize SizeClearOf(const QSize& size, const QRect& area, const std::vector<QRect>& keepClear) {
+QSize SizeClearOf(const QSize& size, const QRect& area, const std::vector<QRect>& keepClear, const QSize& smallest) {
     if (keepClear.empty() || size.isEmpty()) return size;
     const int areaRight = area.left() + area.width(), areaBottom = area.top() + area.height();
     double scale = 0.0;
@@ -167,7 +186,9 @@ QSize SizeClearOf(const QSize& size, const QRect& area, const std::vector<QRect>
     }
     if (scale >= 1.0 || scale < 0.5) return size;
     return QSize(std::max(MinWindowPixels, static_cast<int>(std::lround(size.width() * scale))),
-                 std::max(MinWindowPixels, static_cast<int>(std::lround(size.height() * scale))));
+                 std::max(MinWindowPixels, static_cast<int>(std::lround(size.height() * scale))))
+        .expandedTo(smallest)
+        .boundedTo(size);
 }
 
 int64_t CoveredArea(const QRect& r, const std::vector<QRect>& covers) {
@@ -291,36 +312,6 @@ std::pair<QPoint, ClearScore> bestPlaceClearOfTitleBars(const TitledRect& window
 QPoint PlaceClearOfTitleBars(const TitledRect& window, const QRect& area, const std::vector<TitledRect>& settled,
                              const std::vector<QRect>& keepClear, const std::vector<QRect>& lowerTitleBars) {
     return bestPlaceClearOfTitleBars(window, area, settled, keepClear, lowerTitleBars).first;
-}
-
-QRect ShrunkClearOfTitleBars(const TitledRect& window, const QRect& area, const std::vector<TitledRect>& settled,
-                             const QSize& smallest) {
-    const QSize own = window.rect.size();
-    const auto [at, score] = bestPlaceClearOfTitleBars(window, area, settled, {}, {});
-    if (hidesNothing(score) || own.isEmpty()) return QRect(at, own);
-    // A tenth of its size at a time, the title bar's height kept: the first
-    // size that finds a clear place, else the one that hides least.
-    QRect best(at, own);
-    ClearScore bestScore = score;
-    QSize tried = own;
-    for (int tenths = 9; tenths >= ShrinkClearOfTitleBarsTenths; --tenths) {
-        const QSize size = QSize(std::max(1, int(std::lround(own.width() * tenths / 10.0))),
-                                 std::max(1, int(std::lround(own.height() * tenths / 10.0))))
-                               .expandedTo(smallest)
-                               .boundedTo(own);
-        if (size == tried) continue;
-        tried = size;
-        const TitledRect smaller{QRect(window.rect.topLeft(), size), window.titleHeight};
-        const auto [place, placeScore] = bestPlaceClearOfTitleBars(smaller, area, settled, {}, {});
-        if (hidesNothing(placeScore)) return QRect(place, size);
-        // Hiding less counts; how far it moved does not.
-        if (std::tie(std::get<0>(placeScore), std::get<1>(placeScore)) <
-            std::tie(std::get<0>(bestScore), std::get<1>(bestScore))) {
-            best = QRect(place, size);
-            bestScore = placeScore;
-        }
-    }
-    return best;
 }
 
 }  // namespace qv

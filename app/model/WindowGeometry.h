@@ -43,12 +43,34 @@ QSize LargestWindowSize(const QSize& screen);
 // area's size.
 QRect BoundedWindowRect(const QRect& wanted, const QRect& area, const QSize& screen);
 
+// A workspace scrolls: its scroll bars reach a window wherever it lies
+// right of or below its origin. A place further than this many screens
+// from the origin is no arrangement a user made, and is held there.
+inline constexpr int MaxScreensPerWorkspace = 4;
+
+// Where the title bar of a workspace window may lie, as BoundedWindowRect's
+// area: from the workspace's origin (`origin`, where the view shows it)
+// MaxScreensPerWorkspace screens of `screen` size right and down. Left of
+// and above the origin no scrolling reaches it.
+QRect WorkspaceReach(const QPoint& origin, const QSize& screen);
+
+// A workspace window brought back, at `window` where the view shows it and
+// the view showing the workspace's origin at `origin`: where the scroll
+// bars reach its title bar (WorkspaceReach), kept where it is; else moved
+// the shortest way to where they do. It is never made smaller.
+QRect ReachedInWorkspace(const QRect& window, const QPoint& origin, const QSize& screen);
+
 // One of a window's place and size values as sheets and tools name them.
 enum class WindowEdge { Left, Top, Width, Height };
 
-// `current` with one value set from `twips` (a NaN or infinite value keeps
-// the current one), then held to bounds as BoundedWindowRect does. Every
-// place or size that comes from outside goes through here.
+// `current` with one value set from `twips`, as it was asked for, before
+// any bounds; a NaN or infinite value keeps the current one. Every place or
+// size that comes from outside goes through here, and then through
+// BoundedWindowRect.
+QRect WithTwipsValueAsked(const QRect& current, WindowEdge which, double twips);
+
+// The same held to bounds as BoundedWindowRect does: the window a single
+// value from outside gives.
 QRect WithTwipsValue(const QRect& current, WindowEdge which, double twips, const QRect& area, const QSize& screen);
 
 // `window` moved, never shrunk, wholly into `area` when it fits; a window
@@ -57,8 +79,10 @@ QRect MovedIntoView(const QRect& window, const QRect& area);
 
 // `window`, a client rectangle with `frame` around it, lying wholly inside
 // `area`, frame included: kept where it is when it lies there already, else
-// moved the shortest way in; shrunk to the area only where it is larger.
-QRect FittedIntoView(const QRect& window, const QMargins& frame, const QRect& area);
+// moved the shortest way in; shrunk to the area only where it is larger,
+// and never below `smallest` (what its controls need): a window that then
+// is still larger than the area has its top-left corner at the area's.
+QRect FittedIntoView(const QRect& window, const QMargins& frame, const QRect& area, const QSize& smallest = {});
 
 // Where a new window of `size` opens in `area`: wholly inside it when it
 // fits, beside the `others` (the windows already there, by their real
@@ -83,8 +107,10 @@ QPoint OwnWindowPlace(const QSize& size, const QRect& screen, const std::vector<
 // `keepClear` rectangle: its own where a part of the area above, below,
 // left or right of them holds it; else shrunk, keeping its proportions, to
 // the largest such part, but never below half its size (it then stays as
-// it is and covers what it must).
-QSize SizeClearOf(const QSize& size, const QRect& area, const std::vector<QRect>& keepClear);
+// it is and covers what it must), nor either way below `smallest` (what
+// its controls need).
+QSize SizeClearOf(const QSize& size, const QRect& area, const std::vector<QRect>& keepClear,
+                  const QSize& smallest = {});
 
 // A window's outer rectangle and the height of the title bar along its top.
 struct TitledRect {
@@ -109,15 +135,5 @@ int64_t CoveredArea(const QRect& r, const std::vector<QRect>& covers);
 // way keeps its place that way.
 QPoint PlaceClearOfTitleBars(const TitledRect& window, const QRect& area, const std::vector<TitledRect>& settled,
                              const std::vector<QRect>& keepClear, const std::vector<QRect>& lowerTitleBars = {});
-
-// The same for a workspace window moved in from a larger screen, which
-// may also be made smaller: at its own size where a place leaves every
-// title bar clear, else shrunk in proportion a tenth at a time (never
-// below `smallest`, nor below ShrinkClearOfTitleBarsTenths tenths) to the
-// first size that finds such a place; where none does, the size and place
-// that hide least. Its title bar keeps its height. The place and size.
-inline constexpr int ShrinkClearOfTitleBarsTenths = 3;
-QRect ShrunkClearOfTitleBars(const TitledRect& window, const QRect& area, const std::vector<TitledRect>& settled,
-                             const QSize& smallest);
 
 }  // namespace qv

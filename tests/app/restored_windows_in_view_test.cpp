@@ -1,7 +1,8 @@
 // The windows a sheet brings back, new windows and the windows of their own
-// lie wholly in view on the screen the program runs on (the offscreen
-// screen, smaller than the one the sheets here were written for), and the
-// windows of their own open side by side, clear of the main window's menus.
+// on the screen the program runs on (the offscreen screen, smaller than the
+// one the sheets here were written for): the workspace's windows where the
+// user put them, at their size, reached by its scroll bars; the windows of
+// their own wholly in view, side by side, clear of the main window's menus.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -59,15 +60,6 @@ void dropLinesStartingWith(std::string& sheet, const std::string& prefix) {
 // grabbed.
 int titleBarInSight(const QMdiSubWindow& frame, const std::vector<QRect>& ownAbove = {});
 
-// A window brought back smaller than it was saved keeps its proportions,
-// where its frame's smallest width allows them.
-void expectSmallerInProportion(const QWidget& frame, const QSize& saved, const std::string& what) {
-    EXPECT_LE(frame.width(), saved.width()) << what;
-    EXPECT_LE(frame.height(), saved.height()) << what;
-    if (frame.width() > frame.minimumSizeHint().width()) {
-        EXPECT_NEAR(double(frame.width()) / frame.height(), double(saved.width()) / saved.height(), 0.05) << what;
-    }
-}
 
 class WindowsInView : public SheetStoreTest {
 protected:
@@ -81,7 +73,7 @@ protected:
         return QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
     }
 
-    // The workspace's whole view, and no scroll bar: every window lies in it.
+    // A window wholly in the visible workspace, with no scroll bar needed.
     void expectInsideTheWorkspace(const QWidget& frame, const std::string& what) {
         QMdiArea* mdi = main->workspace();
         EXPECT_FALSE(mdi->horizontalScrollBar()->isVisible()) << what;
@@ -90,6 +82,37 @@ protected:
         EXPECT_TRUE(view.contains(frame.geometry()))
             << what << " at " << frame.x() << "," << frame.y() << " size " << frame.width() << "x"
             << frame.height() << " in a view of " << view.width() << "x" << view.height();
+    }
+
+    // Where a workspace window lies in the workspace, however far it is
+    // scrolled: its place as saved.
+    QRect placeInWorkspace(const QWidget& frame) const {
+        const QMdiArea* mdi = main->workspace();
+        return frame.geometry().translated(mdi->horizontalScrollBar()->value(), mdi->verticalScrollBar()->value());
+    }
+
+    // A workspace window at the place and size it was saved at, which the
+    // workspace's scroll bars reach whole: scrolled to their ends, the view
+    // shows each of its edges, and a bar shows where it lies past the view.
+    void expectAsSavedAndReached(const QWidget& frame, const QRect& saved, const std::string& what) {
+        EXPECT_EQ(placeInWorkspace(frame), saved) << what << " at " << placeInWorkspace(frame).x() << ","
+                                                  << placeInWorkspace(frame).y() << " size " << frame.width() << "x"
+                                                  << frame.height();
+        const QMdiArea* mdi = main->workspace();
+        const QScrollBar* across = mdi->horizontalScrollBar();
+        const QScrollBar* down = mdi->verticalScrollBar();
+        const QSize view = mdi->viewport()->size();
+        const QRect place = placeInWorkspace(frame);
+        EXPECT_GE(place.left(), across->minimum()) << what;
+        EXPECT_LE(place.left() + place.width(), across->maximum() + view.width()) << what;
+        EXPECT_GE(place.top(), down->minimum()) << what;
+        EXPECT_LE(place.top() + place.height(), down->maximum() + view.height()) << what;
+        if (place.left() < 0 || place.left() + place.width() > view.width()) {
+            EXPECT_TRUE(across->isVisible()) << what;
+        }
+        if (place.top() < 0 || place.top() + place.height() > view.height()) {
+            EXPECT_TRUE(down->isVisible()) << what;
+        }
     }
 
     static void expectOnScreen(const QWidget& window, const std::string& what) {
@@ -109,6 +132,8 @@ protected:
 // A workspace of every window kind, a statistics window, the print page,
 // File info and the browsers, saved and then given the places they would
 // have on a screen twice as large: right of and below this one.
+QPoint farOut() { return screenArea().bottomRight() + QPoint(500, 300); }
+
 std::string WindowsInView::saveFarOut(const std::string& name) {
     WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
     openFile(dataDir.file("a.fcs"));
@@ -120,9 +145,8 @@ std::string WindowsInView::saveFarOut(const std::string& name) {
     trigger(main->mainMenu().AvaaPrintPreviewPage);
     trigger(main->mainMenu().NaytaFileInfo);
     std::string sheet = saveSheet(sheetDir.file(name));
-    const QRect screen = screenArea();
-    const std::string farRight = std::to_string((screen.right() + 500) * TwipsPerPixel);
-    const std::string farDown = std::to_string((screen.bottom() + 300) * TwipsPerPixel);
+    const std::string farRight = std::to_string(farOut().x() * TwipsPerPixel);
+    const std::string farDown = std::to_string(farOut().y() * TwipsPerPixel);
     EXPECT_TRUE(setEveryValue(sheet, "location.x", farRight));
     EXPECT_TRUE(setEveryValue(sheet, "location.y", farDown));
     EXPECT_TRUE(setEveryValue(sheet, "statistics.x", farRight));
@@ -131,9 +155,10 @@ std::string WindowsInView::saveFarOut(const std::string& name) {
     return sheetDir.file(name);
 }
 
-// Every window a sheet, a package or a recovery restores lies wholly in
-// view, at its saved size (each is smaller than the screen).
-TEST_F(WindowsInView, ASheetFromALargerScreenOpensWhollyInView) {
+// Every workspace window a sheet or a recovery restores lies where it was
+// saved, at its size, the workspace scrolling to it; every window of its
+// own lies wholly on the screen.
+TEST_F(WindowsInView, ASheetFromALargerScreenKeepsTheWorkspaceAsSaved) {
     const std::string path = saveFarOut("far.quorvane");
     if (HasFatalFailure()) return;
     std::map<QMdiSubWindow*, QSize> sizes;
@@ -156,18 +181,14 @@ TEST_F(WindowsInView, ASheetFromALargerScreenOpensWhollyInView) {
     loadSheet(path);
     QCoreApplication::processEvents();
 
-    // The workspace cannot hold them all side by side: those that find no
-    // clear place are made smaller in proportion, and every title bar can
-    // be grabbed.
+    // The scroll bars reach them all where the larger screen showed them.
     int shown = 0;
     for (QMdiSubWindow* sub : main->workspace()->subWindowList()) {
         if (!sub->isVisible()) continue;
         ++shown;
         const std::string what = sub->windowTitle().toStdString();
-        expectInsideTheWorkspace(*sub, what);
         ASSERT_EQ(sizeByTitle.count(what), 1u) << what;
-        expectSmallerInProportion(*sub, sizeByTitle[what], what);
-        EXPECT_GE(titleBarInSight(*sub), std::min(sub->width(), ReachableTitleWidth)) << what;
+        expectAsSavedAndReached(*sub, QRect(farOut(), sizeByTitle[what]), what);
     }
     EXPECT_GE(shown, 12) << "eleven kinds and a statistics window";
     ASSERT_TRUE(main->printPage()->isVisible());
@@ -180,17 +201,24 @@ TEST_F(WindowsInView, ASheetFromALargerScreenOpensWhollyInView) {
 }
 
 // The same through the recovery at start-up.
-TEST_F(WindowsInView, ARecoveryFromALargerScreenOpensWhollyInView) {
+TEST_F(WindowsInView, ARecoveryFromALargerScreenKeepsTheWorkspaceAsSaved) {
     const std::string path = saveFarOut("far.quorvane");
     if (HasFatalFailure()) return;
+    std::map<std::string, QSize> sizeByTitle;
+    for (QMdiSubWindow* sub : main->workspace()->subWindowList())
+        if (sub->isVisible()) sizeByTitle[sub->windowTitle().toStdString()] = sub->size();
     std::string bytes = readAll(path);
     main.reset();
     ASSERT_EQ(WriteFileAtomically(autosave(), bytes, false), FileWriteResult::Ok);
     restartWithRecovery();
     QCoreApplication::processEvents();
     ASSERT_NE(windowAt(14), nullptr);
-    for (QMdiSubWindow* sub : main->workspace()->subWindowList())
-        if (sub->isVisible()) expectInsideTheWorkspace(*sub, sub->windowTitle().toStdString());
+    for (QMdiSubWindow* sub : main->workspace()->subWindowList()) {
+        if (!sub->isVisible()) continue;
+        const std::string what = sub->windowTitle().toStdString();
+        ASSERT_EQ(sizeByTitle.count(what), 1u) << what;
+        expectAsSavedAndReached(*sub, QRect(farOut(), sizeByTitle[what]), what);
+    }
     expectOnScreen(*main->printPage(), "print page");
     expectOnScreen(*main->fileInfo(), "File info");
 }
@@ -235,10 +263,10 @@ void expectTitleBarsClear(const std::vector<const QWidget*>& windows) {
             }
 }
 
-// A sheet of a larger screen puts the windows right of and below this
-// one; brought back, each title bar stays clear of the other windows, the
-// windows of their own of the main window's title and menu bars, and the
-// plots' title bars of the windows of their own, as all fit side by side.
+// A sheet of a larger screen puts the windows right of this one, the plots
+// side by side; brought back, the plots stay there, and each title bar
+// stays clear of the other windows, the windows of their own of the main
+// window's title and menu bars, and of the plots' title bars.
 TEST_F(WindowsInView, WindowsFromALargerScreenKeepEachOthersTitleBarsClear) {
     WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
     openFile(dataDir.file("a.fcs"));
@@ -249,23 +277,26 @@ TEST_F(WindowsInView, WindowsFromALargerScreenKeepEachOthersTitleBarsClear) {
     const QRect screen = screenArea();
     EXPECT_TRUE(setEveryValue(sheet, "location.x", std::to_string((screen.right() + 500) * TwipsPerPixel)));
     EXPECT_TRUE(setEveryValue(sheet, "location.y", std::to_string(80 * TwipsPerPixel)));
-    // Plots small enough for three side by side in the workspace.
-    for (int id = 1; id <= 3; ++id)
-        for (const char* edge : {".size.x", ".size.y"})
-            EXPECT_TRUE(setEveryValue(sheet, "window." + std::to_string(id) + edge, std::to_string(180 * TwipsPerPixel)));
+    // Three plots side by side, 20 apart.
+    const auto plotPlace = [&](int id) { return QRect(screen.right() + 100 + (id - 1) * 200, 80, 180, 180); };
+    for (int id = 1; id <= 3; ++id) {
+        const std::string key = "window." + std::to_string(id) + ".";
+        EXPECT_TRUE(setEveryValue(sheet, key + "location.x", std::to_string(plotPlace(id).x() * TwipsPerPixel)));
+        for (const char* edge : {"size.x", "size.y"})
+            EXPECT_TRUE(setEveryValue(sheet, key + edge, std::to_string(180 * TwipsPerPixel)));
+    }
     ASSERT_EQ(WriteFileAtomically(sheetDir.file("title.quorvane"), sheet, false), FileWriteResult::Ok);
 
     restartWithoutRecovery();
     loadSheet(sheetDir.file("title.quorvane"));
     QCoreApplication::processEvents();
     std::vector<const QWidget*> plots;
-    for (QMdiSubWindow* sub : main->workspace()->subWindowList()) {
-        if (!sub->isVisible()) continue;
-        expectInsideTheWorkspace(*sub, sub->windowTitle().toStdString());
-        EXPECT_EQ(sub->size(), QSize(180, 180));
-        plots.push_back(sub);
+    for (int id = 1; id <= 3; ++id) {
+        ASSERT_NE(windowAt(id), nullptr) << id;
+        const QWidget* frame = OuterWindowOf(windowAt(id));
+        expectAsSavedAndReached(*frame, plotPlace(id), frame->windowTitle().toStdString());
+        plots.push_back(frame);
     }
-    EXPECT_EQ(plots.size(), 3u);
     expectTitleBarsClear(plots);
 
     const std::vector<const QWidget*> own{main->printPage(), main->fileInfo()};
@@ -279,8 +310,7 @@ TEST_F(WindowsInView, WindowsFromALargerScreenKeepEachOthersTitleBarsClear) {
     }
     expectTitleBarsClear(own);
 
-    // Nor does a window of its own lie over a plot's title bar: the plots
-    // were moved too, and the workspace has room for them beside.
+    // Nor does a window of its own lie over a plot's title bar.
     const QPoint workspaceOrigin = main->workspace()->viewport()->mapToGlobal(QPoint(0, 0));
     for (const QWidget* plot : plots)
         for (const QWidget* window : own)
@@ -290,11 +320,10 @@ TEST_F(WindowsInView, WindowsFromALargerScreenKeepEachOthersTitleBarsClear) {
 
 // A crowded view of a screen twice as large: a grid of plots, the clip
 // book enlarged to 9330 x 8250 twips among them, and in one row the print
-// page shown at that screen's right. Brought back, the plots
-// that lay in view keep their places and every title bar lies clear of
-// the other windows, so it can be grabbed: those moved in are placed
-// beside the others and made smaller where the workspace has no room, and
-// a window of its own that cannot keep off every workspace title bar
+// page shown at that screen's right. Brought back, every plot keeps its
+// place and size, the workspace scrolling to those beyond its view, and
+// every title bar lies clear of the other windows, so it can be grabbed: a
+// window of its own that cannot keep off every workspace title bar in view
 // leaves each one enough in sight to grab.
 struct Crowd {
     const char* name;
@@ -352,12 +381,12 @@ TEST_P(CrowdedView, FromALargerScreenLeavesEveryTitleBarReachable) {
         ASSERT_NE(windowAt(id), nullptr) << id;
         const QWidget* frame = OuterWindowOf(windowAt(id));
         ASSERT_TRUE(frame->isVisible()) << id;
-        expectInsideTheWorkspace(*frame, "window " + std::to_string(id));
         const std::string what = frame->windowTitle().toStdString();
-        const QRect saved = grid[static_cast<size_t>(id - 1)];
-        if (view.contains(saved)) { EXPECT_EQ(frame->geometry().topLeft(), saved.topLeft()) << what << " lay in view"; }
-        expectSmallerInProportion(*frame, saved.size(), what);
-        EXPECT_GE(titleBarInSight(*qobject_cast<const QMdiSubWindow*>(frame), ownAbove),
+        expectAsSavedAndReached(*frame, grid[static_cast<size_t>(id - 1)], what);
+        // Scrolled to, a title bar beyond the view comes out from under
+        // the window of its own, which stays where it is on the screen.
+        const bool inView = view.intersects(titleBarOf(*frame));
+        EXPECT_GE(titleBarInSight(*qobject_cast<const QMdiSubWindow*>(frame), inView ? ownAbove : std::vector<QRect>{}),
                   std::min(frame->width(), ReachableTitleWidth))
             << what << " at " << frame->x() << "," << frame->y() << " size " << frame->width() << "x" << frame->height();
     }
@@ -367,6 +396,70 @@ INSTANTIATE_TEST_SUITE_P(Table, CrowdedView,
                          ::testing::Values(Crowd{"WorkspaceWindows", false},
                                            Crowd{"WithThePrintPage", true}),
                          [](const ::testing::TestParamInfo<Crowd>& info) { return std::string(info.param.name); });
+
+// A histogram dragged by its corner past the workspace's edge, larger than
+// the workspace's view, beside a dot plot and another histogram, saved in
+// a view and opened again: in a workspace as large as before, in a smaller
+// one, and with the dot plot's place set left of and above the workspace,
+// where no scrolling reaches it. Each window lies where it was
+// saved, at its size, the workspace scrolling to it; the one out of reach
+// is moved just so far that its title bar can be grabbed, at its size.
+struct Arrangement {
+    const char* name;
+    QSize mainWindow;  // when the view is opened again
+    bool fromLeftAndAbove = false;
+};
+void PrintTo(const Arrangement& c, std::ostream* os) { *os << c.name; }
+
+class SavedArrangement : public WindowsInView, public ::testing::WithParamInterface<Arrangement> {};
+
+TEST_P(SavedArrangement, ComesBackAsSaved) {
+    const Arrangement& c = GetParam();
+    main->resize(900, 650);
+    QCoreApplication::processEvents();
+    WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
+    openFile(dataDir.file("a.fcs"));
+    ASSERT_EQ(main->createFromMenu("Histogram"), 2);
+    ASSERT_EQ(main->createFromMenu("Histogram"), 3);
+    const QSize view = main->workspace()->viewport()->size();
+    std::map<int, QRect> saved{{1, QRect(10, 10, 300, 250)},
+                               {2, QRect(320, 40, view.width() + 100, view.height() + 180)},
+                               {3, QRect(10, 280, 280, 240)}};
+    for (const auto& [id, place] : saved) OuterWindowOf(windowAt(id))->setGeometry(place);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(main->workspace()->verticalScrollBar()->isVisible()) << "the corner lies past the workspace's";
+    std::string sheet = saveSheet(sheetDir.file("arranged.quorvane"));
+    if (c.fromLeftAndAbove) {
+        // The dot plot, wider than the one a view makes before it reads
+        // its size.
+        EXPECT_TRUE(setEveryValue(sheet, "window.1.location.x", std::to_string(-700 * TwipsPerPixel)));
+        EXPECT_TRUE(setEveryValue(sheet, "window.1.location.y", std::to_string(-90 * TwipsPerPixel)));
+        // The least of its title bar that can be grabbed, along the
+        // workspace's top.
+        saved[1].moveTopLeft(QPoint(ReachableTitleWidth - saved[1].width(), 0));
+    }
+    ASSERT_EQ(WriteFileAtomically(sheetDir.file("arranged.quorvane"), sheet, false), FileWriteResult::Ok);
+
+    restartWithoutRecovery();
+    main->resize(c.mainWindow);
+    QCoreApplication::processEvents();
+    loadSheet(sheetDir.file("arranged.quorvane"));
+    QCoreApplication::processEvents();
+    for (const auto& [id, place] : saved) {
+        ASSERT_NE(windowAt(id), nullptr) << id;
+        const auto* frame = qobject_cast<const QMdiSubWindow*>(OuterWindowOf(windowAt(id)));
+        ASSERT_NE(frame, nullptr) << id;
+        const std::string what = frame->windowTitle().toStdString();
+        expectAsSavedAndReached(*frame, place, what);
+        EXPECT_GE(titleBarInSight(*frame), std::min(frame->width(), ReachableTitleWidth)) << what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SavedArrangement,
+                         ::testing::Values(Arrangement{"SameWorkspace", QSize(900, 650)},
+                                           Arrangement{"SmallerWorkspace", QSize(560, 420)},
+                                           Arrangement{"FromLeftOfAndAboveTheWorkspace", QSize(900, 650), true}),
+                         [](const ::testing::TestParamInfo<Arrangement>& info) { return std::string(info.param.name); });
 
 // A print page saved large at the right of a larger screen: brought back,
 // it is made smaller and leaves the main window's title bar, with its
@@ -415,8 +508,8 @@ TEST_F(WindowsInView, FileInfoShownBySheetWithoutAPlaceOpensInView) {
 // A view whose print page or File info lies at the screen's top left
 // corner, or far beyond it and huge: shown from its menu item after the
 // view was opened, hidden and opened again, or shown by the view itself,
-// each time opened anew, the window lies in view and leaves the main
-// window's title and menu bars free.
+// each time opened anew, the window lies in view, at least as large as its
+// controls need, and leaves the main window's title and menu bars free.
 enum class ShownBy { MenuAfterReopening, TheView };
 struct OwnShown {
     const char* name;
@@ -450,6 +543,12 @@ TEST_P(OwnWindowShown, LeavesTheMainWindowsBarsFree) {
         EXPECT_TRUE(screenArea().contains(titleBarOf(*window))) << when;
         EXPECT_FALSE(withTitleBar(*window).intersects(titleBarOf(*main))) << when << ": over the main window's title bar";
         EXPECT_FALSE(withTitleBar(*window).intersects(menuBarOnScreen())) << when << ": over the main window's menu bar";
+        // Made smaller to fit, it keeps what its controls need.
+        const QSize need = window->minimumSizeHint();
+        if (need.isValid()) {
+            EXPECT_GE(window->width(), need.width()) << when;
+            EXPECT_GE(window->height(), need.height()) << when;
+        }
     };
     for (const char* opening : {"first opening", "second opening"}) {
         loadSheet(sheetDir.file("view.quorvane"));

@@ -33,6 +33,10 @@ namespace {
 
 QSize screenSize() { return QGuiApplication::primaryScreen()->availableGeometry().size(); }
 
+// Where a workspace window's title bar may lie: as far as the scroll bars of
+// the workspace reach, from its origin.
+QRect workspaceReach() { return WorkspaceReach(QPoint(0, 0), screenSize()); }
+
 // A window (its outer rectangle in `area`) whose title bar can be reached
 // and whose size, and picture, a screen can hold a few times over.
 void expectBounded(const QRect& r, const QRect& area, const std::string& what) {
@@ -109,8 +113,7 @@ TEST_P(OutsideSheetValues, GiveABoundedWindow) {
     window->LoadInfo("window." + std::to_string(id) + "." + line.keyAndValue);
     window->Piirra();
     QCoreApplication::processEvents();
-    const QRect area(QPoint(0, 0), main->workspace()->viewport()->size());
-    expectBounded(OuterWindowOf(window)->geometry(), area, line.keyAndValue);
+    expectBounded(OuterWindowOf(window)->geometry(), workspaceReach(), line.keyAndValue);
     if (auto* plot = dynamic_cast<FilePlotWindow*>(window)) {
         EXPECT_LE(plot->picture().width(), LargestWindowSize(screenSize()).width());
         EXPECT_LE(plot->picture().height(), LargestWindowSize(screenSize()).height());
@@ -164,10 +167,9 @@ TEST_F(WindowBoundsInProgram, FarValuesOfASheetLoadIntoReachableWindows) {
     ASSERT_EQ(WriteFileAtomically(sheetDir.file("far.quorvane"), sheet, false), FileWriteResult::Ok);
     loadSheet(sheetDir.file("far.quorvane"));
 
-    const QRect area(QPoint(0, 0), main->workspace()->viewport()->size());
     for (int id : {2, 3}) {
         ASSERT_NE(windowAt(id), nullptr) << id;
-        expectBounded(OuterWindowOf(windowAt(id))->geometry(), area, "window " + std::to_string(id));
+        expectBounded(OuterWindowOf(windowAt(id))->geometry(), workspaceReach(), "window " + std::to_string(id));
     }
     EXPECT_LE(dynamic_cast<FilePlotWindow*>(windowAt(2))->picture().width(), LargestWindowSize(screenSize()).width());
     expectBounded(main->printPage()->frameGeometry(), screenArea(), "print page");

@@ -2,6 +2,7 @@
 // window opens, on plain rectangles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -153,6 +154,8 @@ struct Restore {
     QMargins frame;
     QRect area;
     QRect expected;
+    // What its controls need, which no fit goes below.
+    QSize smallest = {};
 };
 
 void PrintTo(const Restore& r, std::ostream* os) { *os << r.name; }
@@ -161,9 +164,18 @@ class RestoredWindows : public ::testing::TestWithParam<Restore> {};
 
 TEST_P(RestoredWindows, LieWhollyInTheirArea) {
     const Restore& c = GetParam();
-    const QRect got = FittedIntoView(c.saved, c.frame, c.area);
+    const QRect got = FittedIntoView(c.saved, c.frame, c.area, c.smallest);
     EXPECT_EQ(got, c.expected) << c.name;
-    EXPECT_TRUE(c.area.contains(got.marginsAdded(c.frame))) << c.name;
+    EXPECT_GE(got.width(), std::min(c.saved.width(), c.smallest.width())) << c.name;
+    EXPECT_GE(got.height(), std::min(c.saved.height(), c.smallest.height())) << c.name;
+    const QRect outer = got.marginsAdded(c.frame);
+    if (outer.height() > c.area.height()) {
+        // Taller than the area for what its controls need: its title bar
+        // along the area's top.
+        EXPECT_EQ(outer.top(), c.area.top()) << c.name;
+        return;
+    }
+    EXPECT_TRUE(c.area.contains(outer)) << c.name;
     // Shrunk only where larger than the area.
     if (c.saved.width() + c.frame.left() + c.frame.right() <= c.area.width()) {
         EXPECT_EQ(got.width(), c.saved.width()) << c.name;
@@ -187,10 +199,14 @@ INSTANTIATE_TEST_SUITE_P(
         Restore{"TallerThanTheScreenShrinksInHeightOnly", QRect(900, 20, 333, 1414), Frame, SmallScreen,
                 QRect(687, 24, 333, 740)},
         Restore{"LargerThanTheScreen", QRect(50, 50, 3000, 2000), Frame, SmallScreen, QRect(4, 24, 1016, 740)},
-        Restore{"WorkspaceWindowFarRightAndDown", QRect(1400, 900, 300, 200), QMargins(), Area,
-                QRect(700, 500, 300, 200)},
-        Restore{"WorkspaceWindowLargerThanTheWorkspace", QRect(10, 10, 1300, 200), QMargins(), Area,
-                QRect(0, 10, 1000, 200)}),
+        // Made smaller to fit, it keeps what its controls need, and where
+        // that is more than the screen holds its title bar stays on it.
+        Restore{"TallerThanTheScreenKeepsWhatItsControlsNeed", QRect(900, 20, 412, 1414), Frame, SmallScreen,
+                QRect(608, 24, 412, 740), QSize(300, 600)},
+        Restore{"ControlsNeedMoreThanTheScreen", QRect(300, 100, 412, 1414), Frame, SmallScreen,
+                QRect(300, 24, 412, 800), QSize(300, 800)},
+        Restore{"SmallerThanItsControlsNeedIsNotGrown", QRect(300, 200, 200, 150), Frame, SmallScreen,
+                QRect(300, 200, 200, 150), QSize(400, 300)}),
     [](const ::testing::TestParamInfo<Restore>& info) { return std::string(info.param.name); });
 
 // The main window on a 1024 x 768 screen, 90 per cent of it, centred: its
@@ -373,58 +389,65 @@ TEST(SettledWindows, CoveringLowerTitleBarsLeavesEachOneAGrip) {
     }
 }
 
-// A workspace window moved in from a larger screen among windows settled
-// before it in a 500 x 400 workspace: at its own size where a place
-// leaves every title bar clear, else made smaller in proportion to the
-// first size that finds one; where none does, the size and place hiding
-// least, never below the smallest size given.
-TEST(SettledWindows, MovedInAreShrunkInProportionWhereNoPlaceIsClear) {
+// Workspace windows brought back into a workspace whose view shows 1000 x
+// 700 of it on a 1600 x 1000 screen, its origin where the view shows it or
+// scrolled away: where its scroll bars reach the title bar a window keeps
+// its place and size, however far right or down; from left of or above
+// the workspace it is moved just so far that its title bar can be reached,
+// and none is made smaller.
+TEST(WorkspaceWindows, KeepTheirPlaceAndSizeWhereTheScrollBarsReachThem) {
     struct Case {
         const char* name;
-        QRect window;
-        std::vector<QRect> settled;
-        QSize smallest;
+        QRect saved;
+        QPoint origin;
         QRect expected;
     };
-    const QRect area(0, 0, 500, 400);
+    const int reachRight = MaxScreensPerWorkspace * Screen.width() - ReachableTitleWidth;
+    const int reachBottom = MaxScreensPerWorkspace * Screen.height() - ReachableTitleHeight;
     const Case cases[] = {
-        {"RoomAtItsOwnSize", QRect(0, 0, 200, 150), {QRect(0, 0, 250, 400)}, {}, QRect(250, 0, 200, 150)},
-        {"ShrunkIntoTheRoomBelow", QRect(0, 0, 500, 300), {QRect(0, 0, 500, 200)}, {}, QRect(0, 200, 300, 180)},
-        {"ShrunkBesideTwo", QRect(100, 100, 400, 400), {QRect(0, 0, 250, 400), QRect(250, 200, 250, 200)}, {},
-         QRect(250, 0, 200, 200)},
-        // The workspace is full: the least of its title bar hidden, at the
-        // smallest size, below the other's title bar.
-        {"NoRoomHidesLeastAtTheSmallestSize", QRect(0, 0, 200, 100), {QRect(0, 0, 500, 400)}, {},
-         QRect(0, 370, 60, 30)},
-        {"NeverBelowTheSmallest", QRect(0, 0, 200, 100), {QRect(0, 0, 500, 400)}, QSize(100, 50),
-         QRect(0, 350, 100, 50)},
+        {"InViewKept", Window, {}, Window},
+        {"FarRightAndDownKept", QRect(1400, 900, 300, 200), {}, QRect(1400, 900, 300, 200)},
+        {"LargerThanTheViewKept", QRect(10, 10, 1117, 931), {}, QRect(10, 10, 1117, 931)},
+        {"LargerThanTheScreenKept", QRect(300, 200, 3000, 1900), {}, QRect(300, 200, 3000, 1900)},
+        {"PartlyLeftOfTheWorkspaceKept", QRect(-100, 50, 300, 200), {}, QRect(-100, 50, 300, 200)},
+        {"AboveTheWorkspaceMovedDown", QRect(100, -90, 300, 200), {}, QRect(100, 0, 300, 200)},
+        {"LeftOfTheWorkspaceMovedTheShortestWay", QRect(-900, 50, 300, 200), {},
+         QRect(ReachableTitleWidth - 300, 50, 300, 200)},
+        {"BeyondAnyArrangementHeld", QRect(900000, 900000, 300, 200), {}, QRect(reachRight, reachBottom, 300, 200)},
+        // Scrolled 250 right and 100 down: the view shows the workspace's
+        // origin at (-250, -100).
+        {"ScrolledFarRightKept", QRect(2000, 1000, 300, 200), QPoint(-250, -100), QRect(2000, 1000, 300, 200)},
+        {"ScrolledAboveTheWorkspaceMovedDown", QRect(100, -150, 300, 200), QPoint(-250, -100),
+         QRect(100, -100, 300, 200)},
     };
     for (const Case& c : cases) {
-        std::vector<TitledRect> settled;
-        for (const QRect& r : c.settled) settled.push_back({r, Title});
-        const QRect placed = ShrunkClearOfTitleBars({c.window, Title}, area, settled, c.smallest);
-        EXPECT_EQ(placed, c.expected) << c.name << ": " << placed.x() << "," << placed.y() << " " << placed.width()
-                                      << "x" << placed.height();
-        EXPECT_TRUE(area.contains(placed)) << c.name;
+        const QRect got = ReachedInWorkspace(c.saved, c.origin, Screen);
+        EXPECT_EQ(got, c.expected) << c.name << ": " << got.x() << "," << got.y() << " " << got.width() << "x"
+                                   << got.height();
     }
 }
 
 // A window too large for the room beside the main window's bars on a
 // 1024 x 768 screen: shrunk in proportion into the largest part beside
-// them, but never below half its size.
+// them, but never below half its size, nor below what its controls need.
 TEST(SizeClearOf, ShrinksInProportionIntoTheRoomBesideTheBars) {
     struct Case {
         const char* name;
         QSize size;
         QSize expected;
+        QSize smallest = {};
     };
     const Case cases[] = {
         {"FitsBelowTheBars", {341, 683}, {341, 683}},
         {"TallPrintPage", {400, 740}, {369, 683}},
         {"WideFitsBelowAtHalf", {2000, 683}, {1024, 350}},
         {"BelowHalfStaysAsItIs", {341, 1400}, {341, 1400}},
+        // Never below what its controls need.
+        {"KeepsWhatItsControlsNeed", {400, 740}, {390, 700}, {390, 700}},
+        {"ControlsNeedOneWayOnly", {2000, 683}, {1024, 500}, {0, 500}},
     };
-    for (const Case& c : cases) EXPECT_EQ(SizeClearOf(c.size, SmallScreen, {MainBars}), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(SizeClearOf(c.size, SmallScreen, {MainBars}, c.smallest), c.expected) << c.name;
     EXPECT_EQ(SizeClearOf(QSize(400, 740), SmallScreen, {}), QSize(400, 740)) << "nothing to keep clear";
 }
 
