@@ -428,6 +428,19 @@ void keepWithinReach(QWidget& outer) {
     outer.setProperty(MovedIntoViewProperty, true);
 }
 
+// Some workspace window stacked above `frame` lies over part of its title
+// bar.
+bool titleBarHiddenFromAbove(const QMdiSubWindow* frame) {
+    if (!frame || !frame->mdiArea()) return false;
+    const QRect bar(frame->geometry().topLeft(), QSize(frame->width(), titledRectOf(*frame, {}).titleHeight));
+    bool above = false;
+    for (const QMdiSubWindow* sub : frame->mdiArea()->subWindowList(QMdiArea::StackingOrder)) {
+        if (sub == frame) above = true;
+        else if (above && sub->isVisible() && sub->geometry().intersects(bar)) return true;
+    }
+    return false;
+}
+
 // The workspace measures its windows against the view its scroll bars
 // leave: bars once shown stay while a window reaches beneath them, even
 // where every window lies inside the view without them. Measured once
@@ -493,10 +506,13 @@ std::vector<QWidget*> fitRestoredWindowsIntoView(const std::vector<QWidget*>& wi
     for (QWidget* outer : inPlace) settled.push_back(settleAmong(*outer, {}, keepClearFor(*outer, beside)));
     for (QWidget* outer : moved) settled.push_back(settleAmong(*outer, settled, keepClearFor(*outer, beside)));
     if (!moved.empty() && workspaceOf(*moved.front())) {
-        // Where the workspace had no clear place, a moved window lies over
-        // those settled before it, never under: its title bar stays in
-        // sight.
-        for (QWidget* outer : moved) outer->raise();
+        // Where the workspace had no clear place, a moved window whose title
+        // bar another one hides lies over those settled before it, never
+        // under: its title bar stays in sight. One whose bar is in sight
+        // already stays in its place among them, so as not to bury the
+        // title bars of those lying over its body.
+        for (QWidget* outer : moved)
+            if (titleBarHiddenFromAbove(qobject_cast<const QMdiSubWindow*>(outer))) outer->raise();
         settleScrollBars(*qobject_cast<QMdiSubWindow*>(moved.front())->mdiArea());
     }
 

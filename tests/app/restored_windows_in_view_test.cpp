@@ -400,14 +400,17 @@ INSTANTIATE_TEST_SUITE_P(Table, CrowdedView,
 // A histogram dragged by its corner past the workspace's edge, larger than
 // the workspace's view, beside a dot plot and another histogram, saved in
 // a view and opened again: in a workspace as large as before, in a smaller
-// one, and with the dot plot's place set left of and above the workspace,
-// where no scrolling reaches it. Each window lies where it was
-// saved, at its size, the workspace scrolling to it; the one out of reach
-// is moved just so far that its title bar can be grabbed, at its size.
+// one, with the dot plot's place set left of and above the workspace,
+// where no scrolling reaches it, and with the large histogram's set above
+// it while the other histogram lies over its body. Each window lies where
+// it was saved, at its size, the workspace scrolling to it; the one out of
+// reach is moved just so far that its title bar can be grabbed, at its
+// size, and buries no title bar that lay above it.
 struct Arrangement {
     const char* name;
     QSize mainWindow;  // when the view is opened again
     bool fromLeftAndAbove = false;
+    bool largeOneFromAbove = false;
 };
 void PrintTo(const Arrangement& c, std::ostream* os) { *os << c.name; }
 
@@ -425,6 +428,7 @@ TEST_P(SavedArrangement, ComesBackAsSaved) {
     std::map<int, QRect> saved{{1, QRect(10, 10, 300, 250)},
                                {2, QRect(320, 40, view.width() + 100, view.height() + 180)},
                                {3, QRect(10, 280, 280, 240)}};
+    if (c.largeOneFromAbove) saved[3].moveTopLeft(QPoint(360, 300));
     for (const auto& [id, place] : saved) OuterWindowOf(windowAt(id))->setGeometry(place);
     QCoreApplication::processEvents();
     ASSERT_TRUE(main->workspace()->verticalScrollBar()->isVisible()) << "the corner lies past the workspace's";
@@ -437,6 +441,10 @@ TEST_P(SavedArrangement, ComesBackAsSaved) {
         // The least of its title bar that can be grabbed, along the
         // workspace's top.
         saved[1].moveTopLeft(QPoint(ReachableTitleWidth - saved[1].width(), 0));
+    }
+    if (c.largeOneFromAbove) {
+        EXPECT_TRUE(setEveryValue(sheet, "window.2.location.y", std::to_string(-90 * TwipsPerPixel)));
+        saved[2].moveTop(0);
     }
     ASSERT_EQ(WriteFileAtomically(sheetDir.file("arranged.quorvane"), sheet, false), FileWriteResult::Ok);
 
@@ -458,7 +466,9 @@ TEST_P(SavedArrangement, ComesBackAsSaved) {
 INSTANTIATE_TEST_SUITE_P(Table, SavedArrangement,
                          ::testing::Values(Arrangement{"SameWorkspace", QSize(900, 650)},
                                            Arrangement{"SmallerWorkspace", QSize(560, 420)},
-                                           Arrangement{"FromLeftOfAndAboveTheWorkspace", QSize(900, 650), true}),
+                                           Arrangement{"FromLeftOfAndAboveTheWorkspace", QSize(900, 650), true},
+                                           Arrangement{"LargeOneFromAboveUnderALaterOne", QSize(900, 650), false,
+                                                       true}),
                          [](const ::testing::TestParamInfo<Arrangement>& info) { return std::string(info.param.name); });
 
 // A print page saved large at the right of a larger screen: brought back,
