@@ -87,8 +87,8 @@ void beginRestoringPlace(QWidget& outer);
 // (fitIntoView). Then, where the area has room, no window of its own lies
 // over the title and menu bars of `beside` (the main window), and a window
 // that had to move (as from a sheet of a larger screen) neither hides
-// another one's title bar nor has its own hidden, and lies above those
-// placed before it; one of its own keeps off the workspace windows' title
+// another one's title bar nor has its own hidden, and is raised only where
+// a window above it hides its title bar; one of its own keeps off the workspace windows' title
 // bars too, or where it cannot, leaves each of them enough in sight to
 // grab; one of its own too large for the room beside the main window's
 // bars is made smaller (SizeClearOf), never below what its controls need.
