@@ -165,11 +165,16 @@ PackedName packedNameState(const std::string& path) {
     return S_ISREG(info.st_mode) ? PackedName::RegularFile : PackedName::Taken;
 }
 
-// True when the plain file `path` names (itself, never a link's file)
-// holds exactly `data`.
+// True when the plain file `path` names (itself, never a link's file) is
+// the user's own and holds exactly `data`. Another user's file (one put in
+// a folder everyone may write) could be changed by its owner right after
+// this look, and what is read from it then would pass for the packed data.
 bool holdsBytes(const std::string& path, std::string_view data) {
     const RegularFile file(path, RegularOpen::ReadNotThroughALink);
-    if (!file.isOpen() || file.size() != data.size()) return false;
+    struct stat info {};
+    if (!file.isOpen() || file.size() != data.size() || ::fstat(file.fd(), &info) != 0 ||
+        info.st_uid != ::geteuid())
+        return false;
     std::string bytes(data.size(), '\0');
     // Still under its name: what is read is what the name is used for.
     return ReadFromFile(file.fd(), bytes.data(), bytes.size()) == static_cast<long long>(bytes.size()) &&

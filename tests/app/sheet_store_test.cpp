@@ -334,6 +334,31 @@ TEST_F(SheetStoreTest, PackageReachedThroughAnotherUsersLinkInASharedFolderUnpac
     }
 }
 
+// In a folder everyone may write (the sticky bit, as /tmp) a file of the
+// packed bytes that another user put under the packed name is not taken as
+// an earlier extraction: its owner may change it once it was looked at, and
+// the data would be read from what they left. The file goes to the next free
+// name; the user's own earlier extraction is reused as anywhere.
+TEST_F(SheetStoreTest, PackageInASharedFolderReusesOnlyTheUsersOwnExtraction) {
+    WriteFcsTestFile(dataDir.file("tube.fcs"), sampleFile(0));
+    openFile(dataDir.file("tube.fcs"));
+    const std::string package = saveSheet(sheetDir.file("p.quorvane"), "Paketti");
+    const std::string packed = readAll(dataDir.file("tube.fcs"));
+    for (const bool anotherUsers : {false, true}) {
+        SCOPED_TRACE(anotherUsers ? "another user's file" : "the user's own file");
+        TempFolder top;
+        const std::string shared = top.file("shared");
+        MakeSharedFolder(shared);
+        WriteBytes(shared + "/p.quorvane", package);
+        WriteBytes(shared + "/tube.fcs", packed);
+        if (anotherUsers && !GiveToAnotherUser(shared + "/tube.fcs"))
+            GTEST_SKIP() << "only the superuser may give a file to another user";
+        main->LataaNakyma(q(shared + "/p.quorvane"));
+        EXPECT_EQ(g.FileTable[1].fullPath(), shared + (anotherUsers ? "/tube (2).fcs" : "/tube.fcs"));
+        EXPECT_EQ(readAll(g.FileTable[1].fullPath()), packed);
+    }
+}
+
 // A packed file whose name is as long as the file system allows, beside a
 // different file of that name, cannot take a number: the message says the
 // name is too long, and nothing else is written.
