@@ -515,12 +515,18 @@ std::string SheetStore::ownAutosaveIn(const std::string& folder, int& error) {
         // Its lock file was removed or replaced by hand: the name is chosen again.
         writtenNames_.erase(written);
     }
+    // A name the writers refuse (another user's link in a shared folder,
+    // also one leading nowhere yet) is no place for this run's autosave.
+    const auto writable = [](const std::string& path) {
+        bool exists = false;
+        return CheckWriteTarget(path, exists) == FileWriteResult::Ok;
+    };
     // One this run was offered and holds is written over first, so that a
     // recovered workspace leaves no second copy of itself beside its own.
     for (int copy = 1; copy <= MaxAutosaveCopies; ++copy) {
         const std::string path = folder + autosaveFileName(copy).toStdString();
         const auto held = heldNames_.find(path);
-        if (held != heldNames_.end() && held->second.held() && holdsOwnAutosave(path)) {
+        if (held != heldNames_.end() && held->second.held() && holdsOwnAutosave(path) && writable(path)) {
             writtenNames_[folder] = path;
             return path;
         }
@@ -548,7 +554,7 @@ std::string SheetStore::ownAutosaveIn(const std::string& folder, int& error) {
         // copy that ended while this one ran, waiting for its recovery at the
         // next start, or one still being offered to the user: this run
         // writes under another name.
-        if (IdentifyFile(path).Exists && !holdsOwnAutosave(path)) {
+        if ((IdentifyFile(path).Exists && !holdsOwnAutosave(path)) || !writable(path)) {
             if (!heldBefore) heldNames_.erase(held);
             continue;
         }

@@ -1093,6 +1093,28 @@ TEST_F(SheetStoreTest, ALockNameThatIsNoLockFileIsPassedOver) {
     }
 }
 
+// In a program folder everyone may write (the sticky bit, as /tmp) another
+// user's link under the first autosave name, leading nowhere yet, is no
+// place to write: the writers refuse it. The run autosaves under the next
+// name beside it, and nothing is made where the link leads.
+TEST_F(SheetStoreTest, AnotherUsersLinkUnderTheAutosaveNameIsPassedOver) {
+    main.reset();
+    resetSharedState();
+    QFile::remove(q(autosave()));
+    const std::string pointed = dataDir.file("made-through-the-link.quorvane");
+    MakeLink(pointed, autosave());
+    if (!GiveToAnotherUser(autosave())) GTEST_SKIP() << "only the superuser may give a link to another user";
+    ASSERT_EQ(::chmod(programDir.path().c_str(), 01777), 0);
+    start();
+    ASSERT_EQ(main->createFromMenu("DotPlot"), 1);
+    EXPECT_NE(readAll(programDir.file("autosave-2.quorvane")).find("window.1.type:DotPlot\r\n"),
+              std::string::npos);
+    EXPECT_FALSE(QFileInfo::exists(q(pointed)));
+    exitInOrder(*main);
+    EXPECT_TRUE(IsLink(autosave()));
+    ::unlink(autosave().c_str());
+}
+
 // Killed runs left autosaves in both places, and a running copy holds one
 // more: a start offers every one nobody holds, the newest first, and writes
 // over none before it has been answered; an orderly exit removes every one
