@@ -165,11 +165,16 @@ PackedName packedNameState(const std::string& path) {
     return S_ISREG(info.st_mode) ? PackedName::RegularFile : PackedName::Taken;
 }
 
-// True when the plain file `path` names (itself, never a link's file)
-// holds exactly `data`.
+// True when the plain file `path` names (itself, never a link's file) is
+// the user's own and holds exactly `data`. Another user's file (one put in
+// a folder everyone may write) could be changed by its owner right after
+// this look, and what is read from it then would pass for the packed data.
 bool holdsBytes(const std::string& path, std::string_view data) {
     const RegularFile file(path, RegularOpen::ReadNotThroughALink);
-    if (!file.isOpen() || file.size() != data.size()) return false;
+    struct stat info {};
+    if (!file.isOpen() || file.size() != data.size() || ::fstat(file.fd(), &info) != 0 ||
+        info.st_uid != ::geteuid())
+        return false;
     std::string bytes(data.size(), '\0');
     // Still under its name: what is read is what the name is used for.
     return ReadFromFile(file.fd(), bytes.data(), bytes.size()) == static_cast<long long>(bytes.size()) &&
@@ -510,12 +515,18 @@ std::string SheetStore::ownAutosaveIn(const std::string& folder, int& error) {
         // Its lock file was removed or replaced by hand: the name is chosen again.
         writtenNames_.erase(written);
     }
+    // A name the writers refuse (another user's link in a shared folder,
+    // also one leading nowhere yet) is no place for this run's autosave.
+    const auto writable = [](const std::string& path) {
+        bool exists = false;
+        return CheckWriteTarget(path, exists) == FileWriteResult::Ok;
+    };
     // One this run was offered and holds is written over first, so that a
     // recovered workspace leaves no second copy of itself beside its own.
     for (int copy = 1; copy <= MaxAutosaveCopies; ++copy) {
         const std::string path = folder + autosaveFileName(copy).toStdString();
         const auto held = heldNames_.find(path);
-        if (held != heldNames_.end() && held->second.held() && holdsOwnAutosave(path)) {
+        if (held != heldNames_.end() && held->second.held() && holdsOwnAutosave(path) && writable(path)) {
             writtenNames_[folder] = path;
             return path;
         }
@@ -543,7 +554,7 @@ std::string SheetStore::ownAutosaveIn(const std::string& folder, int& error) {
         // copy that ended while this one ran, waiting for its recovery at the
         // next start, or one still being offered to the user: this run
         // writes under another name.
-        if (IdentifyFile(path).Exists && !holdsOwnAutosave(path)) {
+        if ((IdentifyFile(path).Exists && !holdsOwnAutosave(path)) || !writable(path)) {
             if (!heldBefore) heldNames_.erase(held);
             continue;
         }

@@ -471,6 +471,14 @@ FileWriteResult AtomicFileWriter::open() {
     int error = 0;
     target_.clear();
     const FileWriteResult checked = checkWriteTarget(path_, target_, target, existed_, error, inside_);
+    // A link another user made in a shared folder is refused as that, even
+    // where it leads to the very file expected: it is not followed for any
+    // write, and the file behind it did not change.
+    if (checked == FileWriteResult::LinkOfAnotherUser) {
+        error_ = error;
+        result_ = checked;
+        return result_;
+    }
     // Whatever stands under the name instead of the expected file (also a
     // pipe or a folder moved in) is told as that: the file changed.
     if (!targetAsExpected()) {

@@ -474,5 +474,39 @@ TEST_F(FcsSaveCommands, SaveAsTakesANameOnlyWhenItsTextNamesExactlyOneFile) {
     }
 }
 
+// A file opened through a link in a folder everyone may write (the sticky
+// bit, as /tmp): "Save FCS" writes through the user's own link, again at the
+// next save, and never through another user's, whose refusal says so rather
+// than that the file changed, since it did not.
+TEST_F(FcsSaveCommands, SaveFcsThroughALinkInASharedFolder) {
+    test::TempFolder sharedParent, data;
+    const std::string shared = sharedParent.file("shared");
+    test::MakeSharedFolder(shared);
+    for (const bool anotherUsers : {false, true}) {
+        SCOPED_TRACE(anotherUsers ? "another user's link" : "the user's own link");
+        const std::string real = data.file(anotherUsers ? "theirs.fcs" : "own.fcs");
+        const std::string link = shared + (anotherUsers ? "/theirs.fcs" : "/own.fcs");
+        test::MakeLink(real, link);
+        if (anotherUsers && !test::GiveToAnotherUser(link))
+            GTEST_SKIP() << "only the superuser may give a link to another user";
+        loadOwnFile(real);
+        g.FileTable[2] = ReadFcsFile(link);
+        ASSERT_TRUE(g.FileTable[2].Loaded);
+        const int32_t loaded = g.FileTable[2].EventCount;
+        for (const int32_t events : {loaded - 1, loaded - 2}) {
+            g.FileTable[2].EventCount = events;
+            ScriptedDialogs dialogs;
+            if (anotherUsers)
+                dialogs.expectMessage(QString::fromStdString(SaveFailureText(
+                                          link, FileWriteReason(FileWriteResult::LinkOfAnotherUser, 0))),
+                                      "Save error", MsgAnswer::Ok);
+            SaveFcsOverOriginal();
+            dialogs.finish();
+            EXPECT_EQ(ReadFcsFile(real).EventCount, anotherUsers ? loaded : events);
+            EXPECT_TRUE(test::IsLink(link));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qv

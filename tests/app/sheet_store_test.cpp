@@ -334,6 +334,31 @@ TEST_F(SheetStoreTest, PackageReachedThroughAnotherUsersLinkInASharedFolderUnpac
     }
 }
 
+// In a folder everyone may write (the sticky bit, as /tmp) a file of the
+// packed bytes that another user put under the packed name is not taken as
+// an earlier extraction: its owner may change it once it was looked at, and
+// the data would be read from what they left. The file goes to the next free
+// name; the user's own earlier extraction is reused as anywhere.
+TEST_F(SheetStoreTest, PackageInASharedFolderReusesOnlyTheUsersOwnExtraction) {
+    WriteFcsTestFile(dataDir.file("tube.fcs"), sampleFile(0));
+    openFile(dataDir.file("tube.fcs"));
+    const std::string package = saveSheet(sheetDir.file("p.quorvane"), "Paketti");
+    const std::string packed = readAll(dataDir.file("tube.fcs"));
+    for (const bool anotherUsers : {false, true}) {
+        SCOPED_TRACE(anotherUsers ? "another user's file" : "the user's own file");
+        TempFolder top;
+        const std::string shared = top.file("shared");
+        MakeSharedFolder(shared);
+        WriteBytes(shared + "/p.quorvane", package);
+        WriteBytes(shared + "/tube.fcs", packed);
+        if (anotherUsers && !GiveToAnotherUser(shared + "/tube.fcs"))
+            GTEST_SKIP() << "only the superuser may give a file to another user";
+        main->LataaNakyma(q(shared + "/p.quorvane"));
+        EXPECT_EQ(g.FileTable[1].fullPath(), shared + (anotherUsers ? "/tube (2).fcs" : "/tube.fcs"));
+        EXPECT_EQ(readAll(g.FileTable[1].fullPath()), packed);
+    }
+}
+
 // A packed file whose name is as long as the file system allows, beside a
 // different file of that name, cannot take a number: the message says the
 // name is too long, and nothing else is written.
@@ -1066,6 +1091,28 @@ TEST_F(SheetStoreTest, ALockNameThatIsNoLockFileIsPassedOver) {
         EXPECT_EQ(NamesIn(programDir.path()), std::vector<std::string>{".autosave.quorvane.lock"});
         EXPECT_EQ(readAll(outside), "the user's");
     }
+}
+
+// In a program folder everyone may write (the sticky bit, as /tmp) another
+// user's link under the first autosave name, leading nowhere yet, is no
+// place to write: the writers refuse it. The run autosaves under the next
+// name beside it, and nothing is made where the link leads.
+TEST_F(SheetStoreTest, AnotherUsersLinkUnderTheAutosaveNameIsPassedOver) {
+    main.reset();
+    resetSharedState();
+    QFile::remove(q(autosave()));
+    const std::string pointed = dataDir.file("made-through-the-link.quorvane");
+    MakeLink(pointed, autosave());
+    if (!GiveToAnotherUser(autosave())) GTEST_SKIP() << "only the superuser may give a link to another user";
+    ASSERT_EQ(::chmod(programDir.path().c_str(), 01777), 0);
+    start();
+    ASSERT_EQ(main->createFromMenu("DotPlot"), 1);
+    EXPECT_NE(readAll(programDir.file("autosave-2.quorvane")).find("window.1.type:DotPlot\r\n"),
+              std::string::npos);
+    EXPECT_FALSE(QFileInfo::exists(q(pointed)));
+    exitInOrder(*main);
+    EXPECT_TRUE(IsLink(autosave()));
+    ::unlink(autosave().c_str());
 }
 
 // Killed runs left autosaves in both places, and a running copy holds one
