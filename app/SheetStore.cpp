@@ -304,10 +304,11 @@ bool standsWhereItsOwnerPutIt(const QMdiSubWindow& sub) {
     return statistics && statistics->standsAtTheGivenPlace();
 }
 
-// Every window the sheet brought back lies wholly in view, also when the
-// sheet was written on a larger screen: the workspace's windows inside its
-// visible area, the windows of their own on the screen, each with its title
-// bar clear of the others' where there is room.
+// Every window the sheet brought back can be reached, also when the sheet
+// was written on a larger screen: the workspace's windows where its scroll
+// bars reach their title bars, at their saved places and sizes, the windows
+// of their own on the screen, each title bar clear of the others' where
+// there is room.
 void keepRestoredWindowsInView(PaaIkkuna& main) {
     processPendingEvents();
     std::vector<QWidget*> subs;

@@ -73,10 +73,6 @@ QRect WithTwipsValueAsked(const QRect& current, WindowEdge which, double twips) 
     return wanted;
 }
 
-QRect WithTwipsValue(const QRect& current, WindowEdge which, double twips, const QRect& area, const QSize& screen) {
-    return BoundedWindowRect(WithTwipsValueAsked(current, which, twips), area, screen);
-}
-
 QRect MovedIntoView(const QRect& window, const QRect& area) {
     const int x = std::max(area.left(), std::min(window.x(), area.left() + area.width() - window.width()));
     const int y = std::max(area.top(), std::min(window.y(), area.top() + area.height() - window.height()));

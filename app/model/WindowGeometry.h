@@ -69,10 +69,6 @@ enum class WindowEdge { Left, Top, Width, Height };
 // BoundedWindowRect.
 QRect WithTwipsValueAsked(const QRect& current, WindowEdge which, double twips);
 
-// The same held to bounds as BoundedWindowRect does: the window a single
-// value from outside gives.
-QRect WithTwipsValue(const QRect& current, WindowEdge which, double twips, const QRect& area, const QSize& screen);
-
 // `window` moved, never shrunk, wholly into `area` when it fits; a window
 // larger than the area has its top-left corner at the area's.
 QRect MovedIntoView(const QRect& window, const QRect& area);

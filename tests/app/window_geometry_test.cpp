@@ -46,6 +46,11 @@ struct OutsideValue {
 
 void PrintTo(const OutsideValue& v, std::ostream* os) { *os << v.name; }
 
+// The window a single value from outside gives: as asked, then bounded.
+QRect WithTwipsValue(const QRect& current, WindowEdge which, double twips, const QRect& area, const QSize& screen) {
+    return BoundedWindowRect(WithTwipsValueAsked(current, which, twips), area, screen);
+}
+
 class OutsideValues : public ::testing::TestWithParam<OutsideValue> {};
 
 TEST_P(OutsideValues, GiveABoundedReachableWindow) {

@@ -10,6 +10,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/RaceHook.h"
+#include "core/RegularFile.h"
 #include "core/TextUtil.h"
 
 namespace qv {
@@ -124,15 +125,10 @@ private:
         if (reader < 0) return false;
         std::string tail(bytes.size(), '\0');
         const off_t at = end - static_cast<off_t>(bytes.size());
-        size_t got = 0;
-        while (got < tail.size()) {
-            const ssize_t n = ::pread(reader, tail.data() + got, tail.size() - got, at + static_cast<off_t>(got));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
-        }
+        const bool read = ::lseek(reader, at, SEEK_SET) == at &&
+                          ReadFromFile(reader, tail.data(), tail.size()) == static_cast<long long>(tail.size());
         ::close(reader);
-        return got == tail.size() && tail == bytes;
+        return read && tail == bytes;
     }
 
     int fd_;
