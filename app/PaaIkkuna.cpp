@@ -158,16 +158,16 @@ void PaaIkkuna::MDIForm_Load() {
     AutosaveEnabled = true;
 
     // An orderly exit deletes its autosave file, so finding one that no
-    // running copy holds means a run ended another way. Each is offered,
-    // the newest first, and none is written over before it was answered.
-    for (const QString& autosave : sheetStore().takeLeftAutosaves()) {
+    // running copy holds means a run ended another way. Each ended run is
+    // offered once, the newest first, until one is recovered: the program
+    // holds one workspace, and the rest wait for a later start.
+    sheetStore().findLeftAutosaves();
+    while (sheetStore().nextRecoveryOffer()) {
         const MsgAnswer answer =
             showMessage(QStringLiteral("Quorvane was not closed properly. You want to recover the view?"),
                         QStringLiteral("Recovery"), MsgButtons::YesNo);
-        // Recovered or not, it is this run's to replace and, at an orderly
-        // exit, to remove.
-        sheetStore().claimAutosave(autosave);
-        if (answer == MsgAnswer::Yes) LataaNakyma(autosave);
+        if (const std::optional<QString> recovered = sheetStore().answerRecoveryOffer(answer == MsgAnswer::Yes))
+            LataaNakyma(*recovered);
     }
 
     if (!tools_) tools_ = std::make_unique<ToolsMenu>(*menu_->MenuScript);

@@ -16,6 +16,9 @@ enum class NameLockResult {
     // Something other than a regular file has the lock file's name (a
     // link, a folder, a pipe): nobody holds it, and nobody can.
     Unusable,
+    // The lock file belongs to another user: it guards that user's autosave,
+    // which this user never takes.
+    AnotherUsers,
     Failed,  // the lock file could not be made or opened; the system's error says why
 };
 
@@ -44,12 +47,15 @@ public:
     void release();
 
     const std::string& path() const { return path_; }
+    // True when this lock made its lock file, which was not there before.
+    bool made() const { return made_; }
 
 private:
     void drop();
 
     std::string path_;
     int fd_ = -1;
+    bool made_ = false;
 };
 
 }  // namespace qv

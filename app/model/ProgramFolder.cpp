@@ -164,32 +164,36 @@ QStringList autosaveFolders() {
 
 namespace {
 
-// True for the names autosaveFileName gives, and only those.
-bool isAutosaveName(const QString& name) {
+// The number of the name autosaveFileName gives, and 0 for any other name.
+int autosaveCopyOf(const QString& name) {
     for (int copy = 1; copy <= MaxAutosaveCopies; ++copy)
-        if (name == autosaveFileName(copy)) return true;
-    return false;
+        if (name == autosaveFileName(copy)) return copy;
+    return 0;
 }
 
 }  // namespace
 
-QStringList leftAutosaveFiles() {
-    struct Found {
-        QString path;
-        QDateTime modified;
-    };
-    std::vector<Found> found;
-    for (const QString& folder : autosaveFolders()) {
+std::vector<AutosaveFile> autosaveFilesFound() {
+    std::vector<AutosaveFile> found;
+    const QStringList folders = autosaveFolders();
+    for (int place = 0; place < folders.size(); ++place) {
+        const QString& folder = folders[place];
         // A place whose text names another folder holds no autosave of ours.
         if (!FileSystemPathOf(folder)) continue;
         for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
-            if (isAutosaveName(entry.fileName())) found.push_back({folder + entry.fileName(), entry.lastModified()});
+            if (const int copy = autosaveCopyOf(entry.fileName()))
+                found.push_back({folder + entry.fileName(), place, copy, entry.lastModified().toMSecsSinceEpoch()});
         }
     }
     // The newest first; files of one moment in the order of their places and names.
-    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.modified > b.modified; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const AutosaveFile& a, const AutosaveFile& b) { return a.modified > b.modified; });
+    return found;
+}
+
+QStringList leftAutosaveFiles() {
     QStringList paths;
-    for (const Found& entry : found) paths << entry.path;
+    for (const AutosaveFile& file : autosaveFilesFound()) paths << file.path;
     return paths;
 }
 

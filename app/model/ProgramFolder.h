@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qv {
 
@@ -35,10 +36,22 @@ std::string autosaveLockPath(const std::string& autosavePath);
 // then the application data folder when that is another one.
 QStringList autosaveFolders();
 
+// One autosave file of the program's names: its path, the place it is in
+// (the index of its folder among autosaveFolders()), its name's number and
+// when it was last written (milliseconds since the epoch).
+struct AutosaveFile {
+    QString path;
+    int place = 0;
+    int copy = 1;
+    long long modified = 0;
+};
+
 // Every autosave file of the program's names in those places, newest first:
 // the ones runs that did not end in order left behind, and the ones running
 // copies hold. A place whose text does not name it byte for byte is passed
 // over.
+std::vector<AutosaveFile> autosaveFilesFound();
+// Their paths, in the same order.
 QStringList leftAutosaveFiles();
 
 // The executable's folder when it cannot be written, so that the program

@@ -652,8 +652,9 @@ TEST_F(SheetStoreTest, AfterBothPlacesFailedTheAutosaveGoesBackNextToTheProgram)
     }
     EXPECT_FALSE(QFileInfo::exists(q(inData)));
 
-    // An older copy left in the second place does not win the recovery: it
-    // is offered after the newest one, and declined.
+    // An older copy left in the second place (a run killed before it could
+    // remove it) does not win the recovery, nor asks a question of its own:
+    // it goes with the newest one's, and then with the run's next autosave.
     WriteBytes(inData, "population.1.name:Stale\r\n");
     setModified(inData, QDateTime::currentDateTime().addSecs(-3600));
     main.reset();
@@ -661,12 +662,14 @@ TEST_F(SheetStoreTest, AfterBothPlacesFailedTheAutosaveGoesBackNextToTheProgram)
     {
         ScriptedDialogs dlg;
         dlg.expectMessage(RecoveryQuestion, "Recovery", MsgButtons::YesNo, MsgAnswer::Yes);
-        dlg.expectMessage(RecoveryQuestion, "Recovery", MsgButtons::YesNo, MsgAnswer::No);
         start();
         dlg.finish();
     }
     EXPECT_NE(windowAt(5), nullptr);
     EXPECT_FALSE(g.PopulationTable[1].InUse);
+    main->PiirraKaikki();
+    EXPECT_FALSE(QFileInfo::exists(q(inData)));
+    EXPECT_NE(readAll(inProgram).find("window.5.type:DotPlot\r\n"), std::string::npos);
 }
 
 // The second place held this run's autosave while the program's folder
@@ -1063,6 +1066,140 @@ INSTANTIATE_TEST_SUITE_P(Places, TwoRunningCopiesTest,
                              return std::string(info.param.name);
                          });
 
+// Two copies were killed, each with a workspace of its own. The next start
+// asks once, for the newer, and a Yes recovers it alone: the other waits
+// untouched under its name, and the run autosaves under the name it
+// recovered. Killed again, a later start offers both, newest first, and a
+// No then a Yes recovers the other, while the first stays in its file.
+TEST_F(SheetStoreTest, TwoKilledCopiesEachKeepTheirWorkspaceThroughYesToEveryQuestion) {
+    buildWorkspace();
+    const Workspace a = Workspace::capture();
+    const std::string first = autosave();
+    const std::string second = programDir.file("autosave-2.quorvane");
+    Workspace b;
+    {
+        RunningCopy copyA;
+        ASSERT_TRUE(copyA.running());
+        main.reset();
+        resetSharedState();
+        start();
+        for (int w = 1; w <= 3; ++w) ASSERT_EQ(main->createFromMenu("DotPlot"), w);
+        b = Workspace::capture();
+        ASSERT_NE(readAll(second).find("window.3.type:DotPlot\r\n"), std::string::npos);
+        setModified(first, QDateTime::currentDateTime().addSecs(-60));
+        // B is killed as A is.
+    }
+    const std::string aText = readAll(first);
+
+    restartWithRecovery();
+    EXPECT_EQ(Workspace::capture().windows, b.windows);
+    ASSERT_EQ(main->createFromMenu("DotPlot"), 4);
+    EXPECT_NE(readAll(second).find("window.4.type:DotPlot\r\n"), std::string::npos);
+    EXPECT_EQ(readAll(first), aText);
+
+    // Killed again: both are offered, and each comes back.
+    main.reset();
+    resetSharedState();
+    {
+        ScriptedDialogs dlg;
+        dlg.expectMessage(RecoveryQuestion, "Recovery", MsgButtons::YesNo, MsgAnswer::No);
+        dlg.expectMessage(RecoveryQuestion, "Recovery", MsgButtons::YesNo, MsgAnswer::Yes);
+        start();
+        dlg.finish();
+    }
+    const Workspace recovered = Workspace::capture();
+    EXPECT_EQ(recovered.populations, a.populations);
+    EXPECT_EQ(recovered.windows, a.windows);
+    main->PiirraKaikki();
+    EXPECT_NE(readAll(second).find("window.4.type:DotPlot\r\n"), std::string::npos);
+    EXPECT_NE(readAll(first).find("Lymphs: CD4 #1"), std::string::npos);
+}
+
+// The program's folder takes no new file (its disk is full) between two
+// autosaves: the run goes on in the application data folder and removes
+// its own earlier autosave next to the program, so a kill leaves one, and
+// the next start asks once, for the newest state. With room again the
+// autosave goes back next to the program, and the one in the application
+// data folder goes.
+TEST_F(SheetStoreTest, ARunThatFellBackAndWasKilledLeavesOneAutosave) {
+    ASSERT_EQ(main->createFromMenu("DotPlot"), 1);
+    ASSERT_TRUE(QFileInfo::exists(q(autosave())));
+    const std::string inData = appDataDir.file("autosave.quorvane");
+    const std::string programFolder = programDir.path();
+    const auto fillProgramFolder = [&] {
+        SetRaceHookForTests([&](RaceMoment moment, const std::string& path) {
+            if (moment == RaceMoment::BeforeRename && path.rfind(programFolder, 0) == 0) ::unlink(path.c_str());
+        });
+    };
+    fillProgramFolder();
+    ASSERT_EQ(main->createFromMenu("DotPlot"), 2);
+    EXPECT_NE(readAll(inData).find("window.2.type:DotPlot\r\n"), std::string::npos);
+    EXPECT_EQ(NamesIn(programFolder), std::vector<std::string>{});
+    EXPECT_EQ(leftAutosaveFiles(), QStringList{q(inData)});
+
+    // Killed; room again.
+    main.reset();
+    SetRaceHookForTests(nullptr);
+    restartWithRecovery();
+    EXPECT_NE(windowAt(2), nullptr);
+    ASSERT_EQ(main->createFromMenu("DotPlot"), 3);
+    EXPECT_NE(readAll(autosave()).find("window.3.type:DotPlot\r\n"), std::string::npos);
+    EXPECT_EQ(leftAutosaveFiles(), QStringList{q(autosave())});
+    EXPECT_EQ(NamesIn(appDataDir.path()), std::vector<std::string>{});
+
+    // Full again, killed again: one question, the newest state.
+    fillProgramFolder();
+    ASSERT_EQ(main->createFromMenu("DotPlot"), 4);
+    main.reset();
+    SetRaceHookForTests(nullptr);
+    EXPECT_EQ(leftAutosaveFiles(), QStringList{q(inData)});
+    restartWithRecovery();
+    EXPECT_NE(windowAt(4), nullptr);
+}
+
+// In a program folder two users may write (no sticky bit), the autosave of
+// another user's killed run, or one whose lock file is that user's, is
+// never offered, written over or removed, also at an orderly exit; this run
+// autosaves beside it under a name of its own.
+TEST_F(SheetStoreTest, AnotherUsersAutosaveInASharedFolderIsNeverTaken) {
+    ASSERT_EQ(::chmod(programDir.path().c_str(), 0777), 0);
+    const std::string others = "population.1.name:Other user's\r\n";
+    const std::string lockFile = autosaveLockPath(autosave());
+    struct Given {
+        const char* name;
+        bool autosave;
+        bool lock;
+    };
+    for (const Given given : {Given{"autosave and lock", true, true}, Given{"autosave", true, false},
+                              Given{"lock file", false, true}}) {
+        SCOPED_TRACE(given.name);
+        main.reset();
+        resetSharedState();
+        for (const std::string& name : NamesIn(programDir.path())) ::unlink(programDir.file(name).c_str());
+        WriteBytes(autosave(), others);
+        WriteBytes(lockFile, "");
+        if ((given.autosave && !GiveToAnotherUser(autosave())) || (given.lock && !GiveToAnotherUser(lockFile)))
+            GTEST_SKIP() << "only the superuser may give a file to another user";
+        {
+            ScriptedDialogs dlg;  // no question
+            start();
+            dlg.finish();
+        }
+        ASSERT_EQ(main->createFromMenu("DotPlot"), 1);
+        EXPECT_NE(readAll(programDir.file("autosave-2.quorvane")).find("window.1.type:DotPlot\r\n"),
+                  std::string::npos);
+        exitInOrder(*main);
+        EXPECT_EQ(NamesIn(programDir.path()),
+                  (std::vector<std::string>{".autosave.quorvane.lock", "autosave.quorvane"}));
+        EXPECT_EQ(readAll(autosave()), others);
+        struct stat info {};
+        ASSERT_EQ(::lstat(autosave().c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid == AnotherUserId, given.autosave);
+        ASSERT_EQ(::lstat(lockFile.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid == AnotherUserId, given.lock);
+    }
+}
+
 // Something other than a lock file of the run's own under the first lock
 // file's name (a link to a file of the user's, a pipe): nobody can hold that
 // name, so the run autosaves under the next one, and what the link names is
@@ -1116,20 +1253,24 @@ TEST_F(SheetStoreTest, AnotherUsersLinkUnderTheAutosaveNameIsPassedOver) {
 }
 
 // Killed runs left autosaves in both places, and a running copy holds one
-// more: a start offers every one nobody holds, the newest first, and writes
-// over none before it has been answered; an orderly exit removes every one
-// offered with its lock file, and leaves the held one and its lock alone.
+// more: a start offers each ended run once (the one that left a file in
+// each place with its newer state), the newest first, until one is
+// recovered, and writes over none before it has been answered. An orderly
+// exit removes every one offered with its lock file; the held one and the
+// ones not offered stay as they were, for a later start.
 struct RecoveryAnswers {
     const char* name;
     std::vector<MsgAnswer> answers;  // to the offers, newest first
-    int windowsRecovered;            // the dot plots of the workspace last taken
+    int windowsRecovered;            // the dot plots of the workspace taken
+    std::vector<std::string> leftInProgramFolder;  // beside the held one, after the exit
+    std::vector<std::string> leftInDataFolder;
 };
 
 void PrintTo(const RecoveryAnswers& row, std::ostream* out) { *out << row.name; }
 
 class LeftAutosavesOfferedTest : public SheetStoreTest, public ::testing::WithParamInterface<RecoveryAnswers> {};
 
-TEST_P(LeftAutosavesOfferedTest, NewestFirstAndTheOffersGoAtAnOrderlyExit) {
+TEST_P(LeftAutosavesOfferedTest, EachEndedRunOnceNewestFirstUntilOneIsRecovered) {
     // Workspaces of one to four dot plots, each as its autosave holds it.
     std::vector<std::string> sheets{""};
     for (int n = 1; n <= 4; ++n) {
@@ -1138,10 +1279,13 @@ TEST_P(LeftAutosavesOfferedTest, NewestFirstAndTheOffersGoAtAnOrderlyExit) {
     }
     main.reset();
     ASSERT_EQ(::unlink(autosave().c_str()), 0);
+    ASSERT_EQ(::unlink(autosaveLockPath(autosave()).c_str()), 0);
     const auto leave = [](const std::string& path, const std::string& sheet, int ageSeconds) {
         WriteBytes(path, sheet);
         setModified(path, QDateTime::currentDateTime().addSecs(-ageSeconds));
     };
+    // One run's older state next to the program, its newer one in the
+    // application data folder.
     leave(programDir.file("autosave.quorvane"), sheets[1], 3000);
     leave(appDataDir.file("autosave.quorvane"), sheets[2], 600);
     leave(programDir.file("autosave-3.quorvane"), sheets[3], 10);
@@ -1167,19 +1311,28 @@ TEST_P(LeftAutosavesOfferedTest, NewestFirstAndTheOffersGoAtAnOrderlyExit) {
     EXPECT_EQ(readAll(held), sheets[4]);
 
     exitInOrder(*main);
-    EXPECT_EQ(NamesIn(programDir.path()),
-              (std::vector<std::string>{".autosave-2.quorvane.lock", "autosave-2.quorvane"}));
-    EXPECT_EQ(NamesIn(appDataDir.path()), std::vector<std::string>{});
+    std::vector<std::string> program{".autosave-2.quorvane.lock", "autosave-2.quorvane"};
+    program.insert(program.end(), row.leftInProgramFolder.begin(), row.leftInProgramFolder.end());
+    std::sort(program.begin(), program.end());
+    EXPECT_EQ(NamesIn(programDir.path()), program);
+    EXPECT_EQ(NamesIn(appDataDir.path()), row.leftInDataFolder);
     EXPECT_EQ(readAll(held), sheets[4]);
+    // What was not offered is as it was.
+    for (const std::string& name : row.leftInProgramFolder)
+        EXPECT_EQ(readAll(programDir.file(name)), name == "autosave.quorvane" ? sheets[1] : sheets[3]);
+    for (const std::string& name : row.leftInDataFolder) EXPECT_EQ(readAll(appDataDir.file(name)), sheets[2]);
     ::close(lock);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, LeftAutosavesOfferedTest,
-    ::testing::Values(RecoveryAnswers{"NoneTaken", {MsgAnswer::No, MsgAnswer::No, MsgAnswer::No}, 0},
-                      RecoveryAnswers{"NewestTaken", {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::No}, 3},
-                      RecoveryAnswers{"SecondTaken", {MsgAnswer::No, MsgAnswer::Yes, MsgAnswer::No}, 2},
-                      RecoveryAnswers{"NewestThenOldestTaken", {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Yes}, 1}),
+    ::testing::Values(RecoveryAnswers{"NoneTaken", {MsgAnswer::No, MsgAnswer::No}, 0, {}, {}},
+                      RecoveryAnswers{"NewestTaken",
+                                      {MsgAnswer::Yes},
+                                      3,
+                                      {"autosave.quorvane"},
+                                      {"autosave.quorvane"}},
+                      RecoveryAnswers{"TheNewerOfBothPlacesTaken", {MsgAnswer::No, MsgAnswer::Yes}, 2, {}, {}}),
     [](const ::testing::TestParamInfo<RecoveryAnswers>& info) { return std::string(info.param.name); });
 
 // Another program moves the program's folder away in the moment between

@@ -1,0 +1,103 @@
+#pragma once
+// The recovery of left autosaves, as a rule without windows or files: which
+// autosaves a start offers and in which order, what the user's answers make
+// of each file, and under which name the run then autosaves in each place.
+// The sheet store gathers the facts (the files found, their owners, their
+// locks) and acts on what this says.
+//
+// The rule:
+// - An autosave of another user (the file or its lock file), or one whose
+//   lock a running copy holds, is never offered, claimed, written or removed.
+// - The files of one ended run are offered in one question: a run writes
+//   one name (the same in both places where it can), and leaves a file in
+//   each place only when it was killed before its earlier file in the other
+//   place was removed, or when that could not be removed. So the same name
+//   left in both places is one ended run; the question offers its newest
+//   state and its older file goes with the answer.
+// - Ended runs are offered newest first. A Yes loads that workspace, and
+//   nothing more is offered in this run: a program holds one workspace.
+//   Every file not offered stays as it is (not locked, written or removed)
+//   for a later start.
+// - The files of an offer answered, Yes or No, are this run's from then
+//   on. One refused is written over by its autosave or removed at its
+//   orderly exit; the ones recovered go once the run's autosave holds the
+//   workspace, so a run leaves one autosave.
+// - The run writes under the name it recovered, else the name of the first
+//   offer it refused, else the first name that is free in that place and
+//   not taken in the other; never under a name holding a file not its own.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace qv {
+
+// The places of the autosave: next to the program, and the application data
+// folder it falls back to.
+inline constexpr int ProgramFolderPlace = 0;
+inline constexpr int AppDataFolderPlace = 1;
+inline constexpr int AutosavePlaceCount = 2;
+
+// One autosave file a start found.
+struct FoundAutosave {
+    int place = ProgramFolderPlace;
+    int copy = 1;            // the number of its name (autosaveFileName)
+    long long modified = 0;  // its modification time, in any one unit
+    bool anotherUsers = false;       // the file or its lock file belongs to another user
+    bool heldByRunningCopy = false;  // a running copy holds its lock
+};
+
+// One question: the files of one ended run, by their index among the files
+// found, the newest first; a Yes loads the first.
+using RecoveryOffer = std::vector<size_t>;
+
+class AutosaveRecovery {
+public:
+    AutosaveRecovery() = default;
+    explicit AutosaveRecovery(std::vector<FoundAutosave> found);
+
+    const std::vector<FoundAutosave>& found() const { return found_; }
+    // Every question there is to ask, in order, before any answer.
+    const std::vector<RecoveryOffer>& offers() const { return offers_; }
+    // The question to ask now; nothing after a Yes or once every one was asked.
+    const RecoveryOffer* nextOffer() const;
+    // The answer to nextOffer().
+    void answer(bool yes);
+
+    // The file loaded on the Yes, if there was one.
+    std::optional<size_t> recovered() const;
+    // True for a file of an offer answered: the run's own from then on.
+    bool claimed(size_t file) const;
+    // True for a file of an offer refused: the run writes over it or
+    // removes it at its orderly exit. The files of the offer recovered go
+    // with the run's first autosave, which holds that workspace from then on.
+    bool refused(size_t file) const;
+    // True for a file the start offers or holds for a question still to come:
+    // the start keeps its lock until the questions are over.
+    bool toOffer(size_t file) const;
+    // The name the run prefers in both places: the one recovered, else the
+    // one of the first offer refused; 0 for none.
+    int runCopy() const;
+
+private:
+    std::vector<FoundAutosave> found_;
+    std::vector<RecoveryOffer> offers_;
+    size_t asked_ = 0;
+    std::optional<size_t> yes_;
+};
+
+// What a name in one place is to the run when it picks where to autosave.
+enum class AutosaveNameUse {
+    Free,   // no file under it, and no other running copy or user holds it
+    Own,    // it holds this run's autosave (written, recovered or refused)
+    Taken,  // it holds another's autosave, another running copy or user holds it, or it cannot be written
+};
+
+// The number of the name this run writes in `place`: `written`, the one it
+// wrote there before, while it is still Own or Free; else `runCopy` when Own
+// or Free there; else the first name Own or Free there that is not Taken in
+// the other place; else the first Own or Free there; 0 when none is.
+int AutosaveCopyIn(int place, int written, int runCopy, int maxCopies,
+                   const std::function<AutosaveNameUse(int place, int copy)>& use);
+
+}  // namespace qv
