@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +57,34 @@ TEST(NameLockTest, OneHolderUntilItIsKilledOrEndsInOrder) {
     second.release();
     EXPECT_FALSE(second.held());
     EXPECT_FALSE(exists(path));
+}
+
+// Another user's lock file (in a folder two users may write) guards that
+// user's autosave: it is never locked, not even for the moment of a look,
+// and is left as it is. A lock file this lock made is told from one found.
+TEST(NameLockTest, AnotherUsersLockFileIsNeverTaken) {
+    TempFolder folder;
+    const std::string path = folder.file(".a.lock");
+    NameLock mine;
+    ASSERT_EQ(mine.take(path), NameLockResult::Taken);
+    EXPECT_TRUE(mine.made());
+    mine = NameLock();
+    NameLock again;
+    ASSERT_EQ(again.take(path), NameLockResult::Taken);
+    EXPECT_FALSE(again.made());
+    again = NameLock();
+    if (!GiveToAnotherUser(path)) GTEST_SKIP() << "only the superuser may give a file to another user";
+    NameLock taker;
+    EXPECT_EQ(taker.take(path), NameLockResult::AnotherUsers);
+    EXPECT_FALSE(taker.held());
+    // Nobody holds it meanwhile: that user's own start still finds it free.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
+    struct stat info {};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, AnotherUserId);
 }
 
 // The holder ends in order in the moment between another taker's look at
