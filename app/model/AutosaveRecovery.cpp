@@ -56,10 +56,6 @@ bool AutosaveRecovery::refused(size_t file) const {
     return claimed(file) && !(yes_ && inOffers(offers_, *yes_, *yes_ + 1, file));
 }
 
-bool AutosaveRecovery::toOffer(size_t file) const {
-    return !yes_ && inOffers(offers_, asked_, offers_.size(), file);
-}
-
 int AutosaveRecovery::runCopy() const {
     if (yes_) return found_[offers_[*yes_].front()].copy;
     return asked_ > 0 ? found_[offers_.front().front()].copy : 0;

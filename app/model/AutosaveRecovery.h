@@ -72,9 +72,6 @@ public:
     // removes it at its orderly exit. The files of the offer recovered go
     // with the run's first autosave, which holds that workspace from then on.
     bool refused(size_t file) const;
-    // True for a file the start offers or holds for a question still to come:
-    // the start keeps its lock until the questions are over.
-    bool toOffer(size_t file) const;
     // The name the run prefers in both places: the one recovered, else the
     // one of the first offer refused; 0 for none.
     int runCopy() const;
