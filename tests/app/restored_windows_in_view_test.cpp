@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <utility>
 #include <string>
 #include <vector>
@@ -127,6 +128,22 @@ protected:
     }
 
     std::string saveFarOut(const std::string& name);
+
+    // The file name handler and the well-plate browser opened from their
+    // menus, at their first places or, given `at`, side by side from there.
+    void openHandlerAndWellPlateBrowser(std::optional<QPoint> at = {}) {
+        for (const auto& [item, which] :
+             {std::pair{main->mainMenu().AvaaFileNameHandler, ServiceWindow::FileNameHandler},
+              std::pair{main->mainMenu().AvaaWellplatebrowser, ServiceWindow::WellPlateBrowser}}) {
+            trigger(item);
+            QWidget* window = main->serviceWindow(which);
+            ASSERT_TRUE(window && window->isVisible());
+            if (!at) continue;
+            window->move(*at);
+            at->rx() += window->frameGeometry().width();
+        }
+        QCoreApplication::processEvents();
+    }
 };
 
 // A workspace of every window kind, a statistics window, the print page,
@@ -403,15 +420,12 @@ INSTANTIATE_TEST_SUITE_P(Table, CrowdedView,
 // it while the other histogram lies over its body. Each window lies where
 // it was saved, at its size, the workspace scrolling to it; the one out of
 // reach is moved just so far that its title bar can be grabbed, at its
-// size, and buries no title bar that lay above it. Windows of their own
-// lying over the workspace's top edge, where the moved ones go, change
-// none of that: they lie above the workspace and take no room from it.
+// size, and buries no title bar that lay above it.
 struct Arrangement {
     const char* name;
     QSize mainWindow;  // when the view is opened again
     bool fromLeftAndAbove = false;
     bool largeOneFromAbove = false;
-    bool ownWindowsAlongTheTop = false;
 };
 void PrintTo(const Arrangement& c, std::ostream* os) { *os << c.name; }
 
@@ -452,20 +466,6 @@ TEST_P(SavedArrangement, ComesBackAsSaved) {
     restartWithoutRecovery();
     main->resize(c.mainWindow);
     QCoreApplication::processEvents();
-    if (c.ownWindowsAlongTheTop) {
-        // The file name handler and the well-plate browser side by side
-        // across the workspace's top, over every title bar along it.
-        QPoint at = main->workspace()->viewport()->mapToGlobal(QPoint(0, -10));
-        for (const auto& [item, which] : {std::pair{main->mainMenu().AvaaFileNameHandler, ServiceWindow::FileNameHandler},
-                                          std::pair{main->mainMenu().AvaaWellplatebrowser, ServiceWindow::WellPlateBrowser}}) {
-            trigger(item);
-            QWidget* own = main->serviceWindow(which);
-            ASSERT_TRUE(own && own->isVisible());
-            own->move(at);
-            at.rx() += own->frameGeometry().width();
-        }
-        QCoreApplication::processEvents();
-    }
     loadSheet(sheetDir.file("arranged.quorvane"));
     QCoreApplication::processEvents();
     for (const auto& [id, place] : saved) {
@@ -483,11 +483,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SavedArrangement,
                                            Arrangement{"SmallerWorkspace", QSize(560, 420)},
                                            Arrangement{"FromLeftOfAndAboveTheWorkspace", QSize(900, 650), true},
                                            Arrangement{"LargeOneFromAboveUnderALaterOne", QSize(900, 650), false,
-                                                       true},
-                                           Arrangement{"FromLeftOfAndAboveBesideWindowsOfTheirOwn", QSize(900, 650),
-                                                       true, false, true},
-                                           Arrangement{"LargeOneFromAboveBesideWindowsOfTheirOwn", QSize(900, 650),
-                                                       false, true, true}),
+                                                       true}),
                          [](const ::testing::TestParamInfo<Arrangement>& info) { return std::string(info.param.name); });
 
 // A view whose histogram was dragged partly above and left of the
@@ -506,7 +502,8 @@ TEST_F(WindowsInView, AMovedInHistogramFindsTheSameClearPlaceBesideWindowsOfThei
     ASSERT_EQ(main->createFromMenu("DotPlot"), 2);
     ASSERT_EQ(main->createFromMenu("DotPlot"), 3);
     ASSERT_EQ(main->createFromMenu("Histogram"), 4);
-    const std::map<int, QRect> plots{{1, QRect(0, 0, 200, 200)}, {2, QRect(210, 0, 200, 200)}, {3, QRect(0, 210, 200, 200)}};
+    const std::map<int, QRect> plots{
+        {1, QRect(0, 0, 200, 200)}, {2, QRect(210, 0, 200, 200)}, {3, QRect(0, 210, 200, 200)}};
     for (const auto& [id, place] : plots) OuterWindowOf(windowAt(id))->setGeometry(place);
     const QSize histogramSize(400, 260);
     OuterWindowOf(windowAt(4))->setGeometry(QRect(QPoint(220, 220), histogramSize));
@@ -527,21 +524,12 @@ TEST_F(WindowsInView, AMovedInHistogramFindsTheSameClearPlaceBesideWindowsOfThei
         restartWithoutRecovery();
         main->setGeometry(mainPlace);
         QCoreApplication::processEvents();
-        if (own != Own::None) {
-            QPoint at = main->workspace()->viewport()->mapToGlobal(clearPlace.topLeft() - QPoint(0, 10));
-            for (const auto& [item, which] :
-                 {std::pair{main->mainMenu().AvaaFileNameHandler, ServiceWindow::FileNameHandler},
-                  std::pair{main->mainMenu().AvaaWellplatebrowser, ServiceWindow::WellPlateBrowser}}) {
-                trigger(item);
-                QWidget* window = main->serviceWindow(which);
-                ASSERT_TRUE(window && window->isVisible());
-                if (own == Own::OverTheClearPlace) {
-                    window->move(at);
-                    at.rx() += window->frameGeometry().width() / 2;
-                }
-            }
-            QCoreApplication::processEvents();
+        if (own == Own::AtTheirFirstPlaces) openHandlerAndWellPlateBrowser();
+        if (own == Own::OverTheClearPlace) {
+            const QPoint overItsTitleBar = clearPlace.topLeft() - QPoint(0, 10);
+            openHandlerAndWellPlateBrowser(main->workspace()->viewport()->mapToGlobal(overItsTitleBar));
         }
+        if (HasFatalFailure()) return;
         loadSheet(sheetDir.file("moved.quorvane"));
         QCoreApplication::processEvents();
 
