@@ -235,10 +235,15 @@ void MenuCommands::showServiceWindow(ServiceWindow which) {
     std::vector<const QWidget*> others;
     for (const Binding& b : bindings_)
         if (b.window) others.push_back(b.window.data());
-    openOwnWindowInView(*window, centreWindow(), others);
+    const bool placedNow = openOwnWindowInView(*window, centreWindow(), others);
     window->show();
-    // Shown, it may know its real frame now.
-    keepOnScreen(*window);
+    // Shown, it may know its real frame now: a place just found for it
+    // keeps clear of the main window's bars by that frame too; a place it
+    // was given is only kept on the screen.
+    if (placedNow)
+        keepClearOfMainWindow(*window, centreWindow());
+    else
+        keepOnScreen(*window);
     window->raise();
     putOnTop(which);
 }
@@ -295,7 +300,7 @@ void MenuCommands::AvaaAboutLaatikko_Click() {
     box->show();  // not modal
     // Centred over a small main window, or one near the screen's edge, it
     // would lie over the main window's menus or reach off the screen.
-    keepOnScreen(*box);
+    keepClearOfMainWindow(*box, centreWindow());
     box->raise();
     box->activateWindow();
     runAfterShow(ServiceWindow::AboutBox);

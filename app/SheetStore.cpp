@@ -306,19 +306,19 @@ bool standsWhereItsOwnerPutIt(const QMdiSubWindow& sub) {
 
 // Every window the sheet brought back can be reached, also when the sheet
 // was written on a larger screen: the workspace's windows where its scroll
-// bars reach their title bars, at their saved places and sizes, the windows
-// of their own on the screen, each title bar clear of the others' where
-// there is room.
+// bars reach their title bars, at their saved places and sizes, those that
+// had to move with their title bars clear of the others' where there is
+// room; the windows of their own at their saved places and sizes, moved
+// only onto the screen.
 void keepRestoredWindowsInView(PaaIkkuna& main) {
     processPendingEvents();
     std::vector<QWidget*> subs;
     for (QMdiSubWindow* sub : main.workspace()->subWindowList())
         if (!standsWhereItsOwnerPutIt(*sub)) subs.push_back(sub);
-    const std::vector<QWidget*> moved = fitRestoredWindowsIntoView(subs, &main);
+    fitRestoredWindowsIntoView(subs);
     std::vector<QWidget*> own;
     for (const ServiceWindow which : AllServiceWindows) own.push_back(main.serviceWindow(which));
-    fitRestoredWindowsIntoView(own, &main);
-    uncoverMovedTitleBars(moved, own);
+    fitRestoredWindowsIntoView(own);
 }
 
 void loadFiles(const ParsedSheet& sheet, const std::string& sheetPath, std::string_view bytes) {

@@ -39,10 +39,18 @@ QMargins knownFrameOf(const QWidget& window) {
 }
 
 // The same for a window about to open: until it has been shown its frame
-// is not known, and the style's title bar stands in for it.
+// is not known, and the frame of the window it belongs to (the main
+// window), which the window manager decorates alike, stands in for it; a
+// frame guessed larger would move a window lying on the screen's edge
+// away from where it was put. Before that too is known, the style's title
+// bar stands in.
 QMargins frameOf(const QWidget& window) {
     const QMargins known = knownFrameOf(window);
     if (!known.isNull()) return known;
+    if (const QWidget* parent = window.parentWidget()) {
+        const QMargins main = knownFrameOf(*parent->window());
+        if (!main.isNull()) return main;
+    }
     // A border of a few pixels all round, as window managers draw them.
     constexpr int border = 4;
     const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
@@ -335,9 +343,9 @@ TitledRect titledRectOf(const QWidget& outer, const QMargins& frame) {
 
 // The title bars of the workspace's windows in `main`, on the screen and
 // as far as the workspace shows them, each in the parts no workspace
-// window above it hides: a window of its own brought back from a larger
-// screen keeps clear of them where it can, and leaves the part of a bar
-// the user can grab in sight, not one another window hides already.
+// window above it hides: a window of its own opening for the first time
+// keeps clear of them where it can, not of a part another window hides
+// already.
 std::vector<QRect> workspaceTitleBarsIn(const QWidget& main) {
     std::vector<QRect> bars;
     const auto* mdi = main.findChild<const QMdiArea*>();
@@ -378,39 +386,17 @@ void moveTo(QWidget& outer, TitledRect& titled, const QPoint& at, const QMargins
     outer.setGeometry(titled.rect.marginsRemoved(frame));
 }
 
-// Only windows of their own can lie over the main window's bars.
-std::vector<QRect> keepClearFor(const QWidget& outer, const QWidget* beside) {
-    std::vector<QRect> keepClear;
-    if (beside && !workspaceOf(outer)) keepClear.push_back(titleAndMenuBarsOf(*beside));
-    return keepClear;
-}
-
-// Puts a window in view among the `settled` ones, its title bar clear of
-// theirs and, one of its own, of the main window's bars (`keepClear`). A
-// workspace window keeps its size: the workspace scrolls to it. Its outer
-// rectangle where it settled.
-TitledRect settleAmong(QWidget& outer, const std::vector<TitledRect>& settled, const std::vector<QRect>& keepClear) {
+// Puts a window the fit had to move in view among the `settled` ones, its
+// title bar clear of theirs where there is room: a workspace window in
+// sight beside where the scroll bars show (livingOf), as a window that
+// must find room goes where it is seen, at its size (the workspace
+// scrolls to it); a window of its own on the screen, among the other
+// windows of their own only. Its outer rectangle where it settled.
+TitledRect settleAmong(QWidget& outer, const std::vector<TitledRect>& settled) {
     const Living view = viewOf(outer);
     TitledRect titled = titledRectOf(outer, view.frame);
-    if (!outer.isWindow()) {
-        // In sight beside where the scroll bars show (livingOf): a window
-        // that must find room goes where it is seen.
-        moveTo(outer, titled, PlaceClearOfTitleBars(titled, livingOf(outer).area, settled, keepClear), view.frame);
-        return titled;
-    }
-    // A window of its own too large for the room beside the main window's
-    // bars, as from a larger screen, is made smaller, never below what its
-    // controls need. A window that keeps its own proportions (the print
-    // page's A4, of its client area) may round up: a few more tries take
-    // that back.
-    const QSize smallest = smallestSizeOf(outer).grownBy(view.frame);
-    for (int tries = 0; tries < 3; ++tries) {
-        const QSize fits = SizeClearOf(titled.rect.size(), view.area, keepClear, smallest);
-        if (fits == titled.rect.size()) break;
-        outer.resize(fits.shrunkBy(view.frame));
-        titled = titledRectOf(outer, view.frame);
-    }
-    moveTo(outer, titled, PlaceClearOfTitleBars(titled, view.area, settled, keepClear), view.frame);
+    const QRect area = outer.isWindow() ? view.area : livingOf(outer).area;
+    moveTo(outer, titled, PlaceClearOfTitleBars(titled, area, settled, {}), view.frame);
     return titled;
 }
 
@@ -463,16 +449,6 @@ void settleScrollBars(QMdiArea& mdi) {
     mdi.setVerticalScrollBarPolicy(downPolicy);
 }
 
-// A window of its own in view: wholly on the screen and, where the screen
-// has room, clear of the title and menu bars of `beside`, however it was
-// placed (by the user, a sheet or a tool).
-void keepOwnWindowInView(QWidget& window, const QWidget* beside) {
-    if (!window.isWindow() || !isNormal(window)) return;
-    fitIntoView(window);
-    const std::vector<QRect> keepClear = keepClearFor(window, beside);
-    if (!keepClear.empty()) settleAmong(window, {}, keepClear);
-}
-
 }  // namespace
 
 void fitIntoView(QWidget& outer) {
@@ -487,11 +463,15 @@ void fitIntoView(QWidget& outer) {
 
 void beginRestoringPlace(QWidget& outer) { outer.setProperty(MovedIntoViewProperty, false); }
 
-std::vector<QWidget*> fitRestoredWindowsIntoView(const std::vector<QWidget*>& windows, const QWidget* beside) {
+void fitRestoredWindowsIntoView(const std::vector<QWidget*>& windows) {
     // Those the sheet put where they can be reached settle first, as the
     // user arranged them; those the fit had to move (also while the sheet
     // was read), as from a larger screen or from left of the workspace,
-    // then find room among them.
+    // then find room among them. Workspace windows and windows of their
+    // own never count for each other: these lie above the workspace and
+    // take no room from it, and where the main window lies at this moment
+    // plays no part, so a window comes back to the same place whether or
+    // not the main window has its final size yet.
     std::vector<QWidget*> inPlace, moved;
     for (QWidget* outer : windows) {
         if (!outer || !outer->isVisible() || !isNormal(*outer)) continue;
@@ -502,69 +482,19 @@ std::vector<QWidget*> fitRestoredWindowsIntoView(const std::vector<QWidget*>& wi
         (outer->property(MovedIntoViewProperty).toBool() ? moved : inPlace).push_back(outer);
         beginRestoringPlace(*outer);
     }
+    if (moved.empty()) return;
     std::vector<TitledRect> settled;
-    for (QWidget* outer : inPlace) settled.push_back(settleAmong(*outer, {}, keepClearFor(*outer, beside)));
-    for (QWidget* outer : moved) settled.push_back(settleAmong(*outer, settled, keepClearFor(*outer, beside)));
-    if (!moved.empty() && workspaceOf(*moved.front())) {
-        // Where the workspace had no clear place, a moved window whose title
-        // bar another one hides lies over those settled before it, never
-        // under: its title bar stays in sight. One whose bar is in sight
-        // already stays in its place among them, so as not to bury the
-        // title bars of those lying over its body.
-        for (QWidget* outer : moved)
-            if (titleBarHiddenFromAbove(qobject_cast<const QMdiSubWindow*>(outer))) outer->raise();
-        settleScrollBars(*qobject_cast<QMdiSubWindow*>(moved.front())->mdiArea());
-    }
-
-    // Windows of their own lie above the workspace's windows: once they
-    // are clear of each other, a moved one also gives way to the title bars
-    // of those where it can without hiding anything more of the others.
-    if (!beside || moved.empty() || workspaceOf(*moved.front())) return moved;
-    const std::vector<QRect> beneath = workspaceTitleBarsIn(*beside);
-    if (beneath.empty()) return moved;
-    for (size_t i = inPlace.size(); i < settled.size(); ++i) {
-        QWidget& outer = *moved[i - inPlace.size()];
-        std::vector<TitledRect> others = settled;
-        others.erase(others.begin() + static_cast<std::ptrdiff_t>(i));
-        const Living view = viewOf(outer);
-        moveTo(outer, settled[i],
-               PlaceClearOfTitleBars(settled[i], view.area, others, keepClearFor(outer, beside), beneath), view.frame);
-    }
-    return moved;
-}
-
-void uncoverMovedTitleBars(const std::vector<QWidget*>& moved, const std::vector<QWidget*>& own) {
-    const QMdiArea* mdi = moved.empty() ? nullptr : workspaceOf(*moved.front());
-    if (!mdi) return;
-    // The windows of their own as they lie over the workspace, in its
-    // coordinates; beneath them, their title bars are no concern.
-    std::vector<TitledRect> above;
-    for (const QWidget* outer : own) {
-        if (!outer || !outer->isVisible() || !isNormal(*outer)) continue;
-        QRect rect = titledRectOf(*outer, viewOf(*outer).frame).rect;
-        rect.moveTopLeft(mdi->viewport()->mapFromGlobal(rect.topLeft()));
-        above.push_back({rect, 0});
-    }
-    if (above.empty()) return;
-    for (QWidget* outer : moved) {
-        if (!outer->isVisible() || !isNormal(*outer)) continue;
-        TitledRect titled = titledRectOf(*outer, {});
-        const QRect bar(titled.rect.topLeft(), QSize(titled.rect.width(), titled.titleHeight));
-        if (std::none_of(above.begin(), above.end(), [&](const TitledRect& a) { return a.rect.intersects(bar); }))
-            continue;
-        std::vector<TitledRect> others = above;
-        for (const QMdiSubWindow* sub : mdi->subWindowList())
-            if (sub != outer && sub->isVisible() && isNormal(*sub)) others.push_back(titledRectOf(*sub, {}));
-        // Where no place leaves its title bar clear, it moves only where
-        // less of the bar is hidden: a crowded workspace never buries it.
-        std::vector<QRect> covers;
-        for (const TitledRect& other : others) covers.push_back(other.rect);
-        const auto hiddenAt = [&](const QPoint& at) {
-            return CoveredArea(QRect(at, QSize(bar.width(), bar.height())), covers);
-        };
-        const QPoint at = PlaceClearOfTitleBars(titled, livingOf(*outer).area, others, {});
-        if (hiddenAt(at) < hiddenAt(bar.topLeft())) moveTo(*outer, titled, at, {});
-    }
+    for (QWidget* outer : inPlace) settled.push_back(titledRectOf(*outer, viewOf(*outer).frame));
+    for (QWidget* outer : moved) settled.push_back(settleAmong(*outer, settled));
+    if (!workspaceOf(*moved.front())) return;
+    // Where the workspace had no clear place, a moved window whose title
+    // bar another one hides lies over those settled before it, never
+    // under: its title bar stays in sight. One whose bar is in sight
+    // already stays in its place among them, so as not to bury the title
+    // bars of those lying over its body.
+    for (QWidget* outer : moved)
+        if (titleBarHiddenFromAbove(qobject_cast<const QMdiSubWindow*>(outer))) outer->raise();
+    settleScrollBars(*qobject_cast<QMdiSubWindow*>(moved.front())->mdiArea());
 }
 
 void keepInsideWorkspace(QWidget& window) {
@@ -582,27 +512,51 @@ void keepInsideWorkspace(QWidget& window) {
 }
 
 void keepOnScreen(QWidget& window) {
-    // The window it belongs to is the main window, whose bars it keeps clear of.
-    const QWidget* parent = window.parentWidget();
-    keepOwnWindowInView(window, parent ? parent->window() : nullptr);
+    if (window.isWindow()) fitIntoView(window);
 }
 
-void openOwnWindowInView(QWidget& window, const QWidget* beside, const std::vector<const QWidget*>& others) {
-    if (!window.isWindow()) return;
-    if (!window.testAttribute(Qt::WA_Moved) && beside) {
-        const QMargins frame = frameOf(window);
-        // Its layout may still widen it to what its contents need.
-        const QSize size = window.size().expandedTo(window.minimumSizeHint());
-        const QRect whole = QRect(window.pos(), size).marginsAdded(frame);
-        std::vector<QRect> shown;
-        for (const QWidget* other : others)
-            if (other && other != &window && other->isVisible() && !other->isMinimized())
-                shown.push_back(other->geometry().marginsAdded(frameOf(*other)));
-        const QPoint at = OwnWindowPlace(whole.size(), screenArea(*beside), shown, {titleAndMenuBarsOf(*beside)},
-                                         workspaceTitleBarsIn(*beside));
-        window.setGeometry(QRect(at, whole.size()).marginsRemoved(frame));
+void keepClearOfMainWindow(QWidget& window, const QWidget* main) {
+    if (!window.isWindow() || !isNormal(window)) return;
+    fitIntoView(window);
+    if (!main) return;
+    // Too large for the room beside the main window's bars, it is made
+    // smaller, never below what its controls need. A window that keeps its
+    // own proportions (the print page's A4, of its client area) may round
+    // up: a few more tries take that back.
+    const std::vector<QRect> bars{titleAndMenuBarsOf(*main)};
+    const Living view = viewOf(window);
+    TitledRect titled = titledRectOf(window, view.frame);
+    const QSize smallest = smallestSizeOf(window).grownBy(view.frame);
+    for (int tries = 0; tries < 3; ++tries) {
+        const QSize fits = SizeClearOf(titled.rect.size(), view.area, bars, smallest);
+        if (fits == titled.rect.size()) break;
+        window.resize(fits.shrunkBy(view.frame));
+        titled = titledRectOf(window, view.frame);
     }
-    keepOwnWindowInView(window, beside);
+    moveTo(window, titled, PlaceClearOfTitleBars(titled, view.area, {}, bars), view.frame);
+}
+
+bool openOwnWindowInView(QWidget& window, const QWidget* beside, const std::vector<const QWidget*>& others) {
+    if (!window.isWindow()) return false;
+    // A window placed before (by the user, a sheet or a tool) keeps its
+    // place, wherever the main window lies at this moment.
+    if (window.testAttribute(Qt::WA_Moved) || !beside) {
+        keepOnScreen(window);
+        return false;
+    }
+    const QMargins frame = frameOf(window);
+    // Its layout may still widen it to what its contents need.
+    const QSize size = window.size().expandedTo(window.minimumSizeHint());
+    const QRect whole = QRect(window.pos(), size).marginsAdded(frame);
+    std::vector<QRect> shown;
+    for (const QWidget* other : others)
+        if (other && other != &window && other->isVisible() && !other->isMinimized())
+            shown.push_back(other->geometry().marginsAdded(frameOf(*other)));
+    const QPoint at = OwnWindowPlace(whole.size(), screenArea(*beside), shown, {titleAndMenuBarsOf(*beside)},
+                                     workspaceTitleBarsIn(*beside));
+    window.setGeometry(QRect(at, whole.size()).marginsRemoved(frame));
+    keepClearOfMainWindow(window, beside);
+    return true;
 }
 
 }  // namespace qv

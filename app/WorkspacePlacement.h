@@ -83,25 +83,17 @@ void beginRestoringPlace(QWidget& outer);
 // their own. A workspace window whose title bar the workspace's scroll
 // bars reach keeps its place and size, on any screen; one left of or
 // above the workspace is moved the shortest way to where they reach it,
-// and none is made smaller. A window of its own is fitted into view
-// (fitIntoView). Then, where the area has room, no window of its own lies
-// over the title and menu bars of `beside` (the main window), and a window
-// that had to move (as from a sheet of a larger screen) neither hides
-// another one's title bar nor has its own hidden, and is raised only where
-// a window above it hides its title bar; one of its own keeps off the workspace windows' title
-// bars too, or where it cannot, leaves each of them enough in sight to
-// grab; one of its own too large for the room beside the main window's
-// bars is made smaller (SizeClearOf), never below what its controls need.
-// Windows that lay where the sheet put them keep the places the user gave
-// them among each other; a window that must give way moves the shortest
-// way. The windows that had to move.
-std::vector<QWidget*> fitRestoredWindowsIntoView(const std::vector<QWidget*>& windows, const QWidget* beside);
-
-// After the windows of their own (`own`) have found their places: a
-// workspace window the fit had to move (`moved`) whose title bar lies under
-// one of them goes to the nearest place in the workspace where its title bar
-// is clear of them and of the other workspace windows, where there is one.
-void uncoverMovedTitleBars(const std::vector<QWidget*>& moved, const std::vector<QWidget*>& own);
+// and none is made smaller. A window of its own takes the place and size
+// it was given, wherever the main window lies at the moment: it is moved
+// only where it would lie off the screen, the shortest way (fitIntoView).
+// A window that had to move (as from a sheet of a larger screen) then
+// neither hides another one's title bar nor has its own hidden where
+// there is room, and a workspace window among them is raised only where a
+// window above it hides its title bar. Workspace windows and windows of
+// their own never count for each other: these lie above the workspace and
+// take no room from it. Windows that lay where the sheet put them keep
+// the places the user gave them among each other.
+void fitRestoredWindowsIntoView(const std::vector<QWidget*>& windows);
 
 // A new window opens where the user can see it: the workspace frame around
 // `window`, no larger than the workspace's visible area, is placed by its
@@ -113,14 +105,23 @@ void keepInsideWorkspace(QWidget& window);
 // a free spot of the screen (OwnWindowPlace): beside the `others` shown
 // already, never over the title and menu bars of `beside` (the main
 // window) and, where the screen has room, off the title bars of its
-// workspace's windows; then, placed or not, it is fitted into view and
-// kept clear of those bars (keepOnScreen).
-void openOwnWindowInView(QWidget& window, const QWidget* beside, const std::vector<const QWidget*>& others);
+// workspace's windows, and true is given back. One placed before (by the
+// user, a sheet or a tool) keeps its place and size, wherever the main
+// window lies at this moment, and is only kept on the screen
+// (keepOnScreen).
+bool openOwnWindowInView(QWidget& window, const QWidget* beside, const std::vector<const QWidget*>& others);
 
-// A window of its own being shown: fitted wholly on the screen, title bar
-// and frame included, and, where the screen has room, clear of the title
-// and menu bars of the window it belongs to (the main window), however it
-// was placed before.
+// A window of its own being shown or resized: wholly on the screen, title
+// bar and frame included, moved only where it would lie off it, the
+// shortest way, and made smaller only where it is larger than the screen
+// (fitIntoView).
 void keepOnScreen(QWidget& window);
+
+// A window of its own whose place the program has just chosen (a first
+// showing, the About box centred over the main window): on the screen and,
+// where the screen has room, clear of the title and menu bars of `main`,
+// made smaller for that where it must, never below what its controls need
+// (SizeClearOf).
+void keepClearOfMainWindow(QWidget& window, const QWidget* main);
 
 }  // namespace qv

@@ -169,9 +169,9 @@ void PrintPreview::keepA4() {
     // The page's height follows its width, within the screen: where the
     // screen's height is the limit, the width follows from the height.
     resizing_ = true;
-    // Grown to the screen's height, it may now reach below it, or over the
-    // main window's bars, and be made smaller to keep clear of them: the
-    // page follows the width it then has (a few tries take back rounding).
+    // Grown to the screen's height, it may now reach below it and be moved
+    // back onto it, or made smaller where it is larger: the page follows
+    // the width it then has (a few tries take back rounding).
     for (int tries = 0; tries < 3; ++tries) {
         const QSize page = PageSizeWithin(outer->width(), largestClientSizeOnScreen(*outer));
         if (outer->size() == page) break;

@@ -187,62 +187,18 @@ QSize SizeClearOf(const QSize& size, const QRect& area, const std::vector<QRect>
         .boundedTo(size);
 }
 
-int64_t CoveredArea(const QRect& r, const std::vector<QRect>& covers) {
-    std::vector<QRect> parts;
-    std::vector<int> edges;
-    for (const QRect& c : covers) {
-        const QRect part = r.intersected(c);
-        if (part.isEmpty()) continue;
-        parts.push_back(part);
-        edges.insert(edges.end(), {part.left(), part.left() + part.width()});
-    }
-    std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    // Column by column between the edges, the covered heights merged.
-    int64_t area = 0;
-    for (size_t i = 0; i + 1 < edges.size(); ++i) {
-        std::vector<std::pair<int, int>> spans;
-        for (const QRect& p : parts)
-            if (p.left() <= edges[i] && p.left() + p.width() >= edges[i + 1])
-                spans.emplace_back(p.top(), p.top() + p.height());
-        std::sort(spans.begin(), spans.end());
-        int64_t height = 0;
-        int reached = std::numeric_limits<int>::min();
-        for (const auto& [top, bottom] : spans) {
-            const int from = std::max(top, reached);
-            if (bottom > from) height += bottom - from;
-            reached = std::max(reached, bottom);
-        }
-        area += height * (edges[i + 1] - edges[i]);
-    }
-    return area;
-}
-
 namespace {
 
 // Compared in this order: kept-clear area covered, title bars covered
-// (either way), lower title bars left too little in sight to be grabbed,
-// lower title bars covered, distance moved.
-using ClearScore = std::tuple<int64_t, int64_t, int64_t, int64_t, int64_t>;
+// (either way), distance moved.
+using ClearScore = std::tuple<int64_t, int64_t, int64_t>;
 
-bool hidesNothing(const ClearScore& score) {
-    return std::get<0>(score) == 0 && std::get<1>(score) == 0 && std::get<3>(score) == 0;
-}
+bool hidesNothing(const ClearScore& score) { return std::get<0>(score) == 0 && std::get<1>(score) == 0; }
 
-// Whether `spot` leaves too little of the title bar `bar` in sight to grab
-// it: where it covers the bar's whole height, the longer part left beside
-// it must be ReachableTitleWidth wide (or the whole bar, when narrower).
-bool buries(const QRect& spot, const QRect& bar) {
-    if (!spot.intersects(bar) || spot.top() > bar.top() || spot.bottom() < bar.bottom()) return false;
-    const int leftPart = std::max(0, spot.left() - bar.left());
-    const int rightPart = std::max(0, bar.right() - spot.right());
-    return std::max(leftPart, rightPart) < std::min(bar.width(), ReachableTitleWidth);
-}
+}  // namespace
 
-std::pair<QPoint, ClearScore> bestPlaceClearOfTitleBars(const TitledRect& window, const QRect& area,
-                                                        const std::vector<TitledRect>& settled,
-                                                        const std::vector<QRect>& keepClear,
-                                                        const std::vector<QRect>& lowerTitleBars) {
+QPoint PlaceClearOfTitleBars(const TitledRect& window, const QRect& area, const std::vector<TitledRect>& settled,
+                             const std::vector<QRect>& keepClear) {
     const QRect& own = window.rect;
     const QSize size = own.size();
     const auto titleOf = [](const QRect& r, int height) {
@@ -251,19 +207,15 @@ std::pair<QPoint, ClearScore> bestPlaceClearOfTitleBars(const TitledRect& window
     const auto scoreOf = [&](const QPoint& at) {
         const QRect spot(at, size);
         const QRect title = titleOf(spot, window.titleHeight);
-        int64_t clear = 0, hidden = 0, buried = 0, lower = 0;
+        int64_t clear = 0, hidden = 0;
         for (const QRect& r : keepClear) clear += overlapArea(spot, r);
         for (const TitledRect& other : settled)
             hidden += overlapArea(spot, titleOf(other.rect, other.titleHeight)) + overlapArea(title, other.rect);
-        for (const QRect& r : lowerTitleBars) {
-            lower += overlapArea(spot, r);
-            buried += buries(spot, r);
-        }
         const int64_t moved = std::abs(int64_t{at.x()} - own.x()) + std::abs(int64_t{at.y()} - own.y());
-        return ClearScore{clear, hidden, buried, lower, moved};
+        return ClearScore{clear, hidden, moved};
     };
     ClearScore best = scoreOf(own.topLeft());
-    if (hidesNothing(best)) return {own.topLeft(), best};
+    if (hidesNothing(best)) return own.topLeft();
 
     // The places tried along each axis: its own, the area's edges, and
     // beside every other window and kept-clear rectangle. Where the window
@@ -279,13 +231,6 @@ std::pair<QPoint, ClearScore> bestPlaceClearOfTitleBars(const TitledRect& window
     if (fitsDown) ys.insert(ys.end(), {area.top(), area.top() + area.height() - size.height()});
     for (const TitledRect& other : settled) besides(other.rect);
     for (const QRect& r : keepClear) besides(r);
-    for (const QRect& r : lowerTitleBars) {
-        besides(r);
-        // Covering a lower title bar, it may leave just enough of it in
-        // sight at either end to grab it.
-        const int reach = std::min(r.width(), ReachableTitleWidth);
-        if (fitsAcross) xs.insert(xs.end(), {r.x() + reach, r.x() + r.width() - reach - size.width()});
-    }
     const auto inside = [](int v, int low, int length, int room) { return v >= low && v + length <= low + room; };
 
     QPoint bestAt = own.topLeft();
@@ -300,14 +245,7 @@ std::pair<QPoint, ClearScore> bestPlaceClearOfTitleBars(const TitledRect& window
             }
         }
     }
-    return {bestAt, best};
-}
-
-}  // namespace
-
-QPoint PlaceClearOfTitleBars(const TitledRect& window, const QRect& area, const std::vector<TitledRect>& settled,
-                             const std::vector<QRect>& keepClear, const std::vector<QRect>& lowerTitleBars) {
-    return bestPlaceClearOfTitleBars(window, area, settled, keepClear, lowerTitleBars).first;
+    return bestAt;
 }
 
 }  // namespace qv

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <utility>
 #include <string>
 #include <vector>
@@ -127,6 +128,22 @@ protected:
     }
 
     std::string saveFarOut(const std::string& name);
+
+    // The file name handler and the well-plate browser opened from their
+    // menus, at their first places or, given `at`, side by side from there.
+    void openHandlerAndWellPlateBrowser(std::optional<QPoint> at = {}) {
+        for (const auto& [item, which] :
+             {std::pair{main->mainMenu().AvaaFileNameHandler, ServiceWindow::FileNameHandler},
+              std::pair{main->mainMenu().AvaaWellplatebrowser, ServiceWindow::WellPlateBrowser}}) {
+            trigger(item);
+            QWidget* window = main->serviceWindow(which);
+            ASSERT_TRUE(window && window->isVisible());
+            if (!at) continue;
+            window->move(*at);
+            at->rx() += window->frameGeometry().width();
+        }
+        QCoreApplication::processEvents();
+    }
 };
 
 // A workspace of every window kind, a statistics window, the print page,
@@ -264,9 +281,9 @@ void expectTitleBarsClear(const std::vector<const QWidget*>& windows) {
 }
 
 // A sheet of a larger screen puts the windows right of this one, the plots
-// side by side; brought back, the plots stay there, and each title bar
-// stays clear of the other windows, the windows of their own of the main
-// window's title and menu bars, and of the plots' title bars.
+// side by side; brought back, the plots stay there, the windows of their
+// own come onto the screen, and each title bar stays clear of the other
+// windows of its kind.
 TEST_F(WindowsInView, WindowsFromALargerScreenKeepEachOthersTitleBarsClear) {
     WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
     openFile(dataDir.file("a.fcs"));
@@ -299,23 +316,21 @@ TEST_F(WindowsInView, WindowsFromALargerScreenKeepEachOthersTitleBarsClear) {
     }
     expectTitleBarsClear(plots);
 
+    // The windows of their own come onto the screen the shortest way, the
+    // first along its right edge at the height it was saved at, the other
+    // beside it, clear of its title bar.
     const std::vector<const QWidget*> own{main->printPage(), main->fileInfo()};
+    int rightmost = screen.left();
     for (const QWidget* window : own) {
         ASSERT_TRUE(window->isVisible());
         const std::string what = window->windowTitle().toStdString();
         expectOnScreen(*window, what);
         EXPECT_TRUE(screen.contains(titleBarOf(*window))) << what;
-        EXPECT_FALSE(withTitleBar(*window).intersects(menuBarOnScreen())) << what;
-        EXPECT_FALSE(withTitleBar(*window).intersects(titleBarOf(*main))) << what << " over the main window's title bar";
+        EXPECT_EQ(window->geometry().top(), 80) << what;
+        rightmost = std::max(rightmost, window->frameGeometry().right());
     }
+    EXPECT_EQ(rightmost, screen.right());
     expectTitleBarsClear(own);
-
-    // Nor does a window of its own lie over a plot's title bar.
-    const QPoint workspaceOrigin = main->workspace()->viewport()->mapToGlobal(QPoint(0, 0));
-    for (const QWidget* plot : plots)
-        for (const QWidget* window : own)
-            EXPECT_FALSE(withTitleBar(*window).intersects(titleBarOf(*plot).translated(workspaceOrigin)))
-                << window->windowTitle().toStdString() << " hides the title bar of " << plot->windowTitle().toStdString();
 }
 
 // A crowded view of a screen twice as large: a grid of plots, the clip
@@ -471,10 +486,79 @@ INSTANTIATE_TEST_SUITE_P(Table, SavedArrangement,
                                                        true}),
                          [](const ::testing::TestParamInfo<Arrangement>& info) { return std::string(info.param.name); });
 
+// A view whose histogram was dragged partly above and left of the
+// workspace and saved there, opened on a small screen beside three dot
+// plots that leave one clear place: the histogram goes to that place, at
+// its size, its title bar hiding none of theirs and hidden by none. The
+// file name handler and the well-plate browser, open at their first places
+// or lying over that very place, change nothing: windows of their own lie
+// above the workspace and take no room from it.
+TEST_F(WindowsInView, AMovedInHistogramFindsTheSameClearPlaceBesideWindowsOfTheirOwn) {
+    const QRect mainPlace = screenArea();
+    main->setGeometry(mainPlace);
+    QCoreApplication::processEvents();
+    WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
+    openFile(dataDir.file("a.fcs"));
+    ASSERT_EQ(main->createFromMenu("DotPlot"), 2);
+    ASSERT_EQ(main->createFromMenu("DotPlot"), 3);
+    ASSERT_EQ(main->createFromMenu("Histogram"), 4);
+    const std::map<int, QRect> plots{
+        {1, QRect(0, 0, 200, 200)}, {2, QRect(210, 0, 200, 200)}, {3, QRect(0, 210, 200, 200)}};
+    for (const auto& [id, place] : plots) OuterWindowOf(windowAt(id))->setGeometry(place);
+    const QSize histogramSize(400, 260);
+    OuterWindowOf(windowAt(4))->setGeometry(QRect(QPoint(220, 220), histogramSize));
+    QCoreApplication::processEvents();
+    ASSERT_GE(main->workspace()->viewport()->width(), 210 + histogramSize.width()) << "room for it beside the plots";
+    std::string sheet = saveSheet(sheetDir.file("moved.quorvane"));
+    EXPECT_TRUE(setEveryValue(sheet, "window.4.location.x", std::to_string(-200 * TwipsPerPixel)));
+    EXPECT_TRUE(setEveryValue(sheet, "window.4.location.y", std::to_string(-100 * TwipsPerPixel)));
+    ASSERT_EQ(WriteFileAtomically(sheetDir.file("moved.quorvane"), sheet, false), FileWriteResult::Ok);
+
+    enum class Own { None, AtTheirFirstPlaces, OverTheClearPlace };
+    const std::pair<const char*, Own> cases[] = {{"without windows of their own", Own::None},
+                                                 {"beside them at their first places", Own::AtTheirFirstPlaces},
+                                                 {"with them over the clear place", Own::OverTheClearPlace}};
+    QRect clearPlace;
+    for (const auto& [name, own] : cases) {
+        SCOPED_TRACE(name);
+        restartWithoutRecovery();
+        main->setGeometry(mainPlace);
+        QCoreApplication::processEvents();
+        if (own == Own::AtTheirFirstPlaces) openHandlerAndWellPlateBrowser();
+        if (own == Own::OverTheClearPlace) {
+            const QPoint overItsTitleBar = clearPlace.topLeft() - QPoint(0, 10);
+            openHandlerAndWellPlateBrowser(main->workspace()->viewport()->mapToGlobal(overItsTitleBar));
+        }
+        if (HasFatalFailure()) return;
+        loadSheet(sheetDir.file("moved.quorvane"));
+        QCoreApplication::processEvents();
+
+        for (const auto& [id, place] : plots) {
+            ASSERT_NE(windowAt(id), nullptr) << id;
+            const auto* frame = qobject_cast<const QMdiSubWindow*>(OuterWindowOf(windowAt(id)));
+            EXPECT_EQ(placeInWorkspace(*frame), place) << id;
+            EXPECT_GE(titleBarInSight(*frame), ReachableTitleWidth) << frame->windowTitle().toStdString();
+        }
+        ASSERT_NE(windowAt(4), nullptr);
+        const auto* histogram = qobject_cast<const QMdiSubWindow*>(OuterWindowOf(windowAt(4)));
+        const QRect place = placeInWorkspace(*histogram);
+        EXPECT_EQ(place.size(), histogramSize);
+        EXPECT_EQ(titleBarInSight(*histogram), histogram->width()) << place.x() << "," << place.y();
+        for (const auto& [id, plot] : plots) {
+            EXPECT_FALSE(place.intersects(titleBarOf(*OuterWindowOf(windowAt(id))))) << "over the title bar of " << id;
+            EXPECT_FALSE(titleBarOf(*histogram).intersects(plot)) << "its title bar over " << id;
+        }
+        if (own == Own::None)
+            clearPlace = place;
+        else
+            EXPECT_EQ(place, clearPlace) << place.x() << "," << place.y();
+    }
+}
+
 // A print page saved large at the right of a larger screen: brought back,
-// it is made smaller and leaves the main window's title bar, with its
-// buttons, and its menu bar free.
-TEST_F(WindowsInView, ALargePrintPageFromALargerScreenLeavesTheMainWindowsBarsFree) {
+// it comes onto the screen, made only as much smaller as the screen asks,
+// still an A4 page.
+TEST_F(WindowsInView, ALargePrintPageFromALargerScreenComesOntoTheScreen) {
     trigger(main->mainMenu().AvaaPrintPreviewPage);
     std::string sheet = saveSheet(sheetDir.file("page.quorvane"));
     const QRect screen = screenArea();
@@ -491,8 +575,7 @@ TEST_F(WindowsInView, ALargePrintPageFromALargerScreenLeavesTheMainWindowsBarsFr
     ASSERT_TRUE(page->isVisible());
     expectOnScreen(*page, "print page");
     EXPECT_TRUE(screen.contains(titleBarOf(*page)));
-    EXPECT_FALSE(withTitleBar(*page).intersects(titleBarOf(*main))) << "over the main window's title bar";
-    EXPECT_FALSE(withTitleBar(*page).intersects(menuBarOnScreen())) << "over the main window's menu bar";
+    EXPECT_GE(page->height(), largestClientSizeOnScreen(*page).height() - 2) << "as high as the screen holds";
     EXPECT_NEAR(page->height(), page->width() * std::sqrt(2.0), 1.5) << "still an A4 page";
 }
 
@@ -519,7 +602,9 @@ TEST_F(WindowsInView, FileInfoShownBySheetWithoutAPlaceOpensInView) {
 // corner, or far beyond it and huge: shown from its menu item after the
 // view was opened, hidden and opened again, or shown by the view itself,
 // each time opened anew, the window lies in view, at least as large as its
-// controls need, and leaves the main window's title and menu bars free.
+// controls need. At the corner it counts as never placed and opens where a
+// new one opens, leaving the main window's title and menu bars free; from
+// far beyond it comes the shortest way onto the screen, into its corner.
 enum class ShownBy { MenuAfterReopening, TheView };
 struct OwnShown {
     const char* name;
@@ -531,8 +616,11 @@ void PrintTo(const OwnShown& c, std::ostream* os) { *os << c.name; }
 
 class OwnWindowShown : public WindowsInView, public ::testing::WithParamInterface<OwnShown> {};
 
-TEST_P(OwnWindowShown, LeavesTheMainWindowsBarsFree) {
+TEST_P(OwnWindowShown, LiesInView) {
     const OwnShown& c = GetParam();
+    const bool neverPlaced = std::any_of(c.lines.begin(), c.lines.end(), [](const auto& line) {
+        return std::string(line.first) == "location.x" && std::string(line.second) == "0";
+    });
     const std::string prefix = c.fileInfo ? "fileinfo." : "printview.";
     QAction* item = c.fileInfo ? main->mainMenu().NaytaFileInfo : main->mainMenu().AvaaPrintPreviewPage;
     QWidget* window = c.fileInfo ? static_cast<QWidget*>(main->fileInfo()) : main->printPage();
@@ -551,8 +639,14 @@ TEST_P(OwnWindowShown, LeavesTheMainWindowsBarsFree) {
         ASSERT_TRUE(window->isVisible()) << when;
         expectOnScreen(*window, when);
         EXPECT_TRUE(screenArea().contains(titleBarOf(*window))) << when;
-        EXPECT_FALSE(withTitleBar(*window).intersects(titleBarOf(*main))) << when << ": over the main window's title bar";
-        EXPECT_FALSE(withTitleBar(*window).intersects(menuBarOnScreen())) << when << ": over the main window's menu bar";
+        if (neverPlaced) {
+            EXPECT_FALSE(withTitleBar(*window).intersects(titleBarOf(*main)))
+                << when << ": over the main window's title bar";
+            EXPECT_FALSE(withTitleBar(*window).intersects(menuBarOnScreen()))
+                << when << ": over the main window's menu bar";
+        } else {
+            EXPECT_EQ(window->frameGeometry().topLeft(), screenArea().topLeft()) << when;
+        }
         // Made smaller to fit, it keeps what its controls need.
         const QSize need = window->minimumSizeHint();
         if (need.isValid()) {
@@ -828,6 +922,97 @@ INSTANTIATE_TEST_SUITE_P(
                       PagePlace{"PlacedByMenuInANewRun", true, PageShown::MenuInANewRun},
                       PagePlace{"PlacedShownByTheView", true, PageShown::TheView}),
     [](const ::testing::TestParamInfo<PagePlace>& info) { return std::string(info.param.name); });
+
+// A window of its own shown at its first place, or put by the user over the
+// main window's title and menu bars, then brought back by the recovery,
+// answered before the main window has even been laid out (the dialog layer
+// answers at once), or by a view or a package opened while the main window
+// lies across that place: it comes back where it stood, at its size,
+// wherever the main window lies at that moment, and saves that same place
+// again.
+enum class OwnRoute { RecoveryAnsweredAtOnce, SheetUnderTheMainWindowsBars, PackageUnderTheMainWindowsBars };
+struct OwnBack {
+    const char* name;
+    bool fileInfo;
+    OwnRoute route;
+    bool overTheMainWindowsBars = false;
+};
+void PrintTo(const OwnBack& c, std::ostream* os) { *os << c.name; }
+
+class OwnWindowBack : public WindowsInView, public ::testing::WithParamInterface<OwnBack> {
+protected:
+    QWidget* window() const {
+        return GetParam().fileInfo ? static_cast<QWidget*>(main->fileInfo()) : main->printPage();
+    }
+    QAction* item() const {
+        return GetParam().fileInfo ? main->mainMenu().NaytaFileInfo : main->mainMenu().AvaaPrintPreviewPage;
+    }
+    // The window's location lines in a sheet's text.
+    std::string placeLines(const std::string& sheet) const {
+        const std::string prefix = GetParam().fileInfo ? "fileinfo.location." : "printview.location.";
+        std::string lines;
+        for (const char* axis : {"x:", "y:"}) {
+            const size_t at = sheet.find("\r\n" + prefix + axis);
+            if (at != std::string::npos) lines += sheet.substr(at + 2, sheet.find("\r\n", at + 2) - at - 2) + ";";
+        }
+        return lines;
+    }
+};
+
+TEST_P(OwnWindowBack, StandsWhereItStood) {
+    const OwnBack& c = GetParam();
+    WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
+    openFile(dataDir.file("a.fcs"));
+    trigger(item());
+    ASSERT_TRUE(window()->isVisible());
+    if (c.overTheMainWindowsBars) {
+        window()->move(main->geometry().left() + 100, main->geometry().top() - 10);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window()->frameGeometry().intersects(menuBarOnScreen()));
+    }
+    const QRect stood = window()->geometry();
+    const bool package = c.route == OwnRoute::PackageUnderTheMainWindowsBars;
+    const std::string path = sheetDir.file("own.quorvane");
+    const std::string sheet = saveSheet(path, package ? "Paketti" : "Sheet");
+    const std::string lines = placeLines(sheet);
+    ASSERT_FALSE(lines.empty());
+
+    if (c.route == OwnRoute::RecoveryAnsweredAtOnce) {
+        main.reset();
+        ASSERT_EQ(WriteFileAtomically(autosave(), sheet, false), FileWriteResult::Ok);
+        restartWithRecovery();
+        // Right after the answer, before any event has laid the windows out.
+        ASSERT_TRUE(window()->isVisible());
+        EXPECT_EQ(window()->geometry(), stood) << "before the main window was laid out: " << window()->x() << ","
+                                               << window()->y();
+    } else {
+        restartWithoutRecovery();
+        // The main window's title and menu bars across the place it stood.
+        const QRect screen = screenArea();
+        main->setGeometry(QRect(screen.left() + 30, stood.top() + 10, screen.width() - 60,
+                                screen.bottom() - stood.top() - 30));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(withTitleBar(*main).intersects(QRect(stood.topLeft(), window()->frameGeometry().size())));
+        loadSheet(path);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window()->isVisible());
+    EXPECT_EQ(window()->geometry(), stood) << window()->x() << "," << window()->y() << " instead of " << stood.x()
+                                           << "," << stood.y();
+    EXPECT_EQ(placeLines(readAll(autosave())), lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OwnWindowBack,
+    ::testing::Values(OwnBack{"FileInfoRecoveredAtOnce", true, OwnRoute::RecoveryAnsweredAtOnce},
+                      OwnBack{"PrintPageRecoveredAtOnce", false, OwnRoute::RecoveryAnsweredAtOnce},
+                      OwnBack{"FileInfoOverTheBarsRecoveredAtOnce", true, OwnRoute::RecoveryAnsweredAtOnce, true},
+                      OwnBack{"PrintPageOverTheBarsRecoveredAtOnce", false, OwnRoute::RecoveryAnsweredAtOnce, true},
+                      OwnBack{"FileInfoBySheet", true, OwnRoute::SheetUnderTheMainWindowsBars},
+                      OwnBack{"PrintPageBySheet", false, OwnRoute::SheetUnderTheMainWindowsBars},
+                      OwnBack{"FileInfoByPackage", true, OwnRoute::PackageUnderTheMainWindowsBars},
+                      OwnBack{"PrintPageByPackage", false, OwnRoute::PackageUnderTheMainWindowsBars}),
+    [](const ::testing::TestParamInfo<OwnBack>& info) { return std::string(info.param.name); });
 
 // Each window of its own on its first showing keeps off the title bars of
 // the workspace's windows, one of them a little below the workspace's top

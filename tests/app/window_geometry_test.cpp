@@ -194,6 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RestoredWindows,
     ::testing::Values(
         Restore{"FittingStaysWhereSaved", QRect(300, 200, 327, 347), Frame, SmallScreen, QRect(300, 200, 327, 347)},
+        // Moved only where it would lie off the screen, and then only so far.
+        Restore{"FileInfoAtItsFirstPlaceOnTheLargerScreenStays", QRect(1184, 97, 412, 347), Frame,
+                QRect(QPoint(0, 0), Screen), QRect(1184, 97, 412, 347)},
+        Restore{"FlushWithTheScreensTopLeftStays", QRect(4, 24, 327, 347), Frame, SmallScreen,
+                QRect(4, 24, 327, 347)},
+        Restore{"APixelOffTheLeftMovesAPixel", QRect(3, 200, 327, 347), Frame, SmallScreen, QRect(4, 200, 327, 347)},
         Restore{"FileInfoAtTheRightOfTheLargerScreen", QRect(961, 120, 412, 347), Frame, SmallScreen,
                 QRect(608, 120, 412, 347)},
         Restore{"PrintPageAtTheRightOfTheLargerScreen", QRect(961, 60, 333, 471), Frame, SmallScreen,
@@ -296,8 +302,6 @@ struct Settle {
     std::vector<QRect> settled;
     std::vector<QRect> keepClear;
     QPoint expected;
-    // Title bars of windows below it, cleared where that hides nothing more.
-    std::vector<QRect> lower = {};
 };
 
 void PrintTo(const Settle& c, std::ostream* os) { *os << c.name; }
@@ -312,12 +316,11 @@ TEST_P(SettledWindows, KeepClearOfEachOthersTitleBars) {
     const Settle& c = GetParam();
     std::vector<TitledRect> settled;
     for (const QRect& r : c.settled) settled.push_back({r, Title});
-    const QPoint at = PlaceClearOfTitleBars({c.window, Title}, SmallScreen, settled, c.keepClear, c.lower);
-    EXPECT_EQ(at, c.expected) << c.name;
+    const QPoint at = PlaceClearOfTitleBars({c.window, Title}, SmallScreen, settled, c.keepClear);
+    EXPECT_EQ(at, c.expected) << c.name << ": " << at.x() << "," << at.y();
     const QRect spot(at, c.window.size());
     EXPECT_TRUE(SmallScreen.contains(spot)) << c.name;
     for (const QRect& r : c.keepClear) EXPECT_FALSE(spot.intersects(r)) << c.name;
-    for (const QRect& r : c.lower) EXPECT_FALSE(spot.intersects(r)) << c.name << ": hides a lower title bar";
     for (const QRect& r : c.settled) {
         EXPECT_FALSE(spot.intersects(titleBar(r))) << c.name << ": hides a title bar";
         EXPECT_FALSE(titleBar(spot).intersects(r)) << c.name << ": its title bar hidden";
@@ -343,10 +346,12 @@ INSTANTIATE_TEST_SUITE_P(
         Settle{"OverTheMainWindowsBars", QRect(683, 0, 341, 600), {}, {MainBars}, {683, 85}},
         Settle{"BelowTheBarsTheShortestWay", QRect(900, 20, 100, 100), {}, {MainBars}, {900, 85}},
         Settle{"BesideTheBarsWhereThatIsNearer", QRect(30, 20, 40, 100), {}, {MainBars}, {11, 20}},
-        // A workspace plot's title bar under File info: it moves down clear
-        // of it, still clear of the print page.
-        Settle{"OverALowerTitleBar", QRect(200, 100, 420, 375), {QRect(683, 85, 341, 499)}, {MainBars}, {200, 324},
-               {QRect(300, 300, 267, 24)}}),
+        // A histogram dragged partly above and left of the workspace, moved
+        // in to where the scroll bars reach its title bar, over the first
+        // of a row of dot plots: it goes the shortest way to where no
+        // title bar hides another, below the row.
+        Settle{"MovedInBesideARowOfPlots", QRect(ReachableTitleWidth - 600, 0, 600, 400),
+               {QRect(0, 0, 267, 267), QRect(267, 0, 267, 267), QRect(534, 0, 267, 267)}, {}, {0, 267}}),
     [](const ::testing::TestParamInfo<Settle>& info) { return std::string(info.param.name); });
 
 // No place is clear: the one hiding least, and a window larger than the
@@ -358,40 +363,6 @@ TEST(SettledWindows, WithoutRoomHideTheLeast) {
     EXPECT_EQ(at, QPoint(0, 100)) << "lowest: its title bar over the least of the other";
     const QPoint wide = PlaceClearOfTitleBars({QRect(-20, 10, 900, 150), Title}, area, settled, {});
     EXPECT_EQ(wide, QPoint(-20, 200));
-}
-
-// A window of its own that cannot keep off the title bars of the workspace
-// windows below it (a row of them across a 600 x 400 area) covers as
-// little of them as it can, but first leaves every one of them enough in
-// sight to grab: a bar narrower than that is left whole.
-TEST(SettledWindows, CoveringLowerTitleBarsLeavesEachOneAGrip) {
-    struct Case {
-        const char* name;
-        QRect window;
-        std::vector<QRect> lower;
-        QPoint expected;
-    };
-    const QRect area(0, 0, 600, 400);
-    const Case cases[] = {
-        {"ShortBarBesideALongOne", QRect(0, 0, 250, 300), {QRect(0, 150, 150, 20), QRect(160, 150, 430, 20)},
-         QPoint(ReachableTitleWidth, 0)},
-        {"BarNarrowerThanAGrip", QRect(0, 0, 300, 300), {QRect(0, 150, 40, 20), QRect(50, 150, 550, 20)},
-         QPoint(40, 0)},
-        {"BarAcrossTheWholeArea", QRect(0, 0, 600, 300), {QRect(0, 150, 600, 20)}, QPoint(0, 0)},
-        {"ClearPlaceKept", QRect(0, 0, 250, 120), {QRect(0, 150, 150, 20), QRect(160, 150, 430, 20)}, QPoint(0, 0)},
-    };
-    for (const Case& c : cases) {
-        const QPoint at = PlaceClearOfTitleBars({c.window, Title}, area, {}, {}, c.lower);
-        EXPECT_EQ(at, c.expected) << c.name << ": " << at.x() << "," << at.y();
-        const QRect spot(at, c.window.size());
-        EXPECT_TRUE(area.contains(spot)) << c.name;
-        if (c.window.width() >= area.width()) continue;
-        for (const QRect& bar : c.lower) {
-            const int inSight = spot.intersects(bar) ? std::max(spot.left() - bar.left(), bar.right() - spot.right())
-                                                     : bar.width();
-            EXPECT_GE(inSight, std::min(bar.width(), ReachableTitleWidth)) << c.name;
-        }
-    }
 }
 
 // Workspace windows brought back into a workspace whose view shows 1000 x
@@ -454,26 +425,6 @@ TEST(SizeClearOf, ShrinksInProportionIntoTheRoomBesideTheBars) {
     for (const Case& c : cases)
         EXPECT_EQ(SizeClearOf(c.size, SmallScreen, {MainBars}, c.smallest), c.expected) << c.name;
     EXPECT_EQ(SizeClearOf(QSize(400, 740), SmallScreen, {}), QSize(400, 740)) << "nothing to keep clear";
-}
-
-// A title bar's hidden part: each pixel counted once however many windows
-// lie over it, and only inside the bar.
-TEST(CoveredArea, CountsEachHiddenPixelOnce) {
-    struct Case {
-        const char* name;
-        std::vector<QRect> covers;
-        int64_t expected;
-    };
-    const QRect bar(100, 50, 200, 20);
-    const Case cases[] = {
-        {"Nothing", {}, 0},
-        {"Beside", {QRect(300, 50, 50, 20), QRect(100, 70, 200, 30)}, 0},
-        {"OneEnd", {QRect(0, 0, 150, 400)}, 50 * 20},
-        {"Overlapping", {QRect(150, 0, 100, 400), QRect(200, 60, 300, 100)}, 100 * 20 + 50 * 10},
-        {"SameTwice", {QRect(120, 40, 30, 40), QRect(120, 40, 30, 40)}, 30 * 20},
-        {"Whole", {QRect(0, 0, 1000, 1000), QRect(150, 55, 10, 5)}, 200 * 20},
-    };
-    for (const Case& c : cases) EXPECT_EQ(CoveredArea(bar, c.covers), c.expected) << c.name;
 }
 
 TEST(MovedIntoView, MovesWithoutShrinking) {
