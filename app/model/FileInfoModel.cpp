@@ -238,6 +238,7 @@ FileInfoSettingRequest ApplyFileInfoSettingLine(std::string_view line, FileRecor
     } else if (part == "compensation" && part2("enabled") && shown) {
         const std::optional<bool> f = flagOf(value);
         if (!f) return req;
+        req.compensationChanged = shown->CompensationOn != *f;
         shown->CompensationOn = *f;
         req.kind = Kind::Compensate;
         req.flag = *f;
@@ -246,9 +247,18 @@ FileInfoSettingRequest ApplyFileInfoSettingLine(std::string_view line, FileRecor
         const std::optional<double> v = ParseNumber(value);
         const std::optional<float> c = v ? CompensationCoefficient(*v) : std::nullopt;
         if (!i || !j || !c || !matrixHolds(*shown, *i, *j)) return req;
-        shown->CompensationMatrix(*i, *j) = *c;
+        float& cell = shown->CompensationMatrix(*i, *j);
+        const float coefficient = c.value();
+        req.compensationChanged = cell != coefficient;
+        cell = coefficient;
     }
     return req;
+}
+
+bool FollowsFileWindow(SheetFileKeep& keep, int windowId, bool fileGiven) {
+    if (keep.window != 0 && windowId == keep.window && !fileGiven) return false;
+    keep.window = 0;
+    return true;
 }
 
 }  // namespace qv
