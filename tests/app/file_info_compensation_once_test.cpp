@@ -119,6 +119,24 @@ TEST_F(CompensatedOnce, TheUsersChangeOfTheBoxCompensatesAndRecomputes) {
     expectCompensatedOnce(f, 0.1f, 0.2f);
 }
 
+// A sheet of a SPILL file with File info shown on it, without global
+// values: its lines change no compensation, so the loader's pass is the
+// only one, and the populations are worked out once.
+TEST_F(CompensatedOnce, ASheetWithFileInfoOnASpillFile) {
+    WriteFcsTestFile(dataDir.file("spill.fcs"), spillFile());
+    main->mainMenu().NaytaFileInfo->trigger();
+    openInNewPlot(dataDir.file("spill.fcs"));
+    saveSheet(sheetDir.file("shown.quorvane"));
+
+    restartWithoutRecovery();
+    const Passes passes;
+    loadSheet(sheetDir.file("shown.quorvane"));
+    ASSERT_EQ(main->fileInfo()->shownFileSlot(), 1);
+    EXPECT_EQ(passes.compensations(), 1u);
+    EXPECT_EQ(passes.recomputes(), 1u);
+    expectCompensatedOnce(g.FileTable[1], 0.1f, 0.2f);
+}
+
 // Global values with a changed coefficient kept in a sheet: loaded, the
 // sheet's file holds the sheet's matrix, compensated once from its pristine
 // values and recomputed once; a SPILL file opened afterwards into the plot
