@@ -19,6 +19,14 @@
 namespace qv::test {
 namespace {
 
+// The user's answer to File info's events box, for a file of 200 events.
+void answerEventsInUse(FileInfo& info, const char* answer) {
+    ScriptedDialogs dlg;
+    dlg.expectInput("Give the number of events which will be available\r1-200", "Number of events", QString(answer));
+    info.askEventsInUse();
+    dlg.finish();
+}
+
 // The events in use of the shown file come back as events in use, not only
 // as the text of the events box.
 TEST_F(SheetStoreTest, TheEventsInUseOfASheetAreInForceAfterLoading) {
@@ -28,13 +36,7 @@ TEST_F(SheetStoreTest, TheEventsInUseOfASheetAreInForceAfterLoading) {
     main->mainMenu().NaytaFileInfo->trigger();  // its lines are kept while it is shown
     info->AsetaLista(2, false);
     ASSERT_EQ(info->shownFileSlot(), 2);
-    {
-        ScriptedDialogs dlg;
-        dlg.expectInput("Give the number of events which will be available\r1-200", "Number of events",
-                        QString("150"));
-        info->askEventsInUse();
-        dlg.finish();
-    }
+    answerEventsInUse(*info, "150");
     ASSERT_EQ(g.FileTable[2].EventCount, 150);
     const std::string sheet = saveSheet(sheetDir.file("events.quorvane"));
     ASSERT_NE(sheet.find("fileinfo.events.show:150\r\n"), std::string::npos);
@@ -138,11 +140,7 @@ protected:
         activate(3);
         FileInfo* info = main->fileInfo();
         ASSERT_EQ(info->shownFileSlot(), 3);
-        ScriptedDialogs dlg;
-        dlg.expectInput("Give the number of events which will be available\r1-200", "Number of events",
-                        QString("150"));
-        info->askEventsInUse();
-        dlg.finish();
+        answerEventsInUse(*info, "150");
         ASSERT_EQ(g.FileTable[3].EventCount, 150);
     }
     // The user's pick of a window in the workspace.
