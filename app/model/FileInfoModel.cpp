@@ -204,14 +204,12 @@ FileInfoSettingRequest ApplyFileInfoSettingLine(std::string_view line, FileRecor
         req.number = *v;
     } else if (part == "file" && key.size() == 2) {
         const std::optional<double> v = ParseNumber(value);
-        // Checked as a whole number within range before it is converted.
-        if (!v || *v != std::floor(*v) || *v < 1 || *v > maxFiles) return req;
-        const int32_t slot = static_cast<int32_t>(*v);
-        if (slot >= static_cast<int32_t>(table.size()) ||
-            !table[static_cast<size_t>(slot)].Loaded)
-            return req;
+        if (!v) return req;
         req.kind = Kind::File;
-        req.number = slot;
+        // Checked as a whole number within range before it is converted.
+        if (*v != std::floor(*v) || *v < 1 || *v > maxFiles) return req;
+        const int32_t slot = static_cast<int32_t>(*v);
+        if (slot < static_cast<int32_t>(table.size()) && table[static_cast<size_t>(slot)].Loaded) req.number = slot;
     } else if (part == "global" && part2("enabled")) {
         const std::optional<bool> f = flagOf(value);
         if (!f) return req;

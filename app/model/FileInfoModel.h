@@ -112,8 +112,10 @@ struct FileInfoSettingRequest {
 // nullptr when none: such lines then change nothing). Keys are compared
 // exactly; unknown keys, flags other than "1"/"0", numbers that do not read,
 // coefficients out of range, a number of events the box would refuse,
-// parameters and coefficients outside 1..ParameterCount, and "file" values
-// that are no loaded slot 1..maxFiles change nothing.
+// parameters and coefficients outside 1..ParameterCount change nothing. A
+// "file" number that is no loaded slot 1..maxFiles (0 as saved beside no
+// file, a file not found again) asks for slot 0: the window shows no file
+// rather than whatever the slot held before the sheet.
 FileInfoSettingRequest ApplyFileInfoSettingLine(std::string_view line, FileRecord* shown,
                                                 const std::vector<FileRecord>& table, int maxFiles);
 

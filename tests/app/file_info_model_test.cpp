@@ -326,10 +326,12 @@ TEST_F(FileInfoModel, SettingLinesReadBack) {
         {"fileinfo.location.y:2,5", Kind::Top, 2.5},
         {"fileinfo.location.y:abc", Kind::None},
         {"fileinfo.file:2", Kind::File, 2},
-        {"fileinfo.file:3", Kind::None},     // not loaded
-        {"fileinfo.file:0", Kind::None},
-        {"fileinfo.file:21", Kind::None},    // beyond MaxFiles
-        {"fileinfo.file:99999", Kind::None},
+        {"fileinfo.file:3", Kind::File, 0},  // not loaded: no file shown
+        {"fileinfo.file:0", Kind::File, 0},
+        {"fileinfo.file:21", Kind::File, 0},  // beyond MaxFiles
+        {"fileinfo.file:99999", Kind::File, 0},
+        {"fileinfo.file:2.5", Kind::File, 0},
+        {"fileinfo.file:two", Kind::None},
         {"fileinfo.global.enabled:1", Kind::Global, 0, true},
         {"fileinfo.global.enabled:0", Kind::Global, 0, false},
         {"fileinfo.global.enabled:true", Kind::None},

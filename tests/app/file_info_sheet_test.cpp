@@ -209,6 +209,26 @@ INSTANTIATE_TEST_SUITE_P(Table, FileInfoLoaded,
                              return std::string(info.param.name);
                          });
 
+// File info saved beside the empty DAD names no file; that sheet loaded
+// while File info shows file 3, which the sheet loads again into the same
+// slot, shows no file and saves the same lines.
+TEST_F(FileInfoBesideAnEmptyDad, ASheetSavedBesideNoFileShowsNoneOverAnotherWorkspace) {
+    buildWorkspace();
+    if (HasFatalFailure()) return;
+    activate(4);
+    ASSERT_EQ(main->fileInfo()->shownFileSlot(), 0);
+    const std::vector<std::string> lines = fileInfoLines(saveSheet(sheetDir.file("none.quorvane")));
+    ASSERT_NE(std::find(lines.begin(), lines.end(), "fileinfo.file:0"), lines.end());
+    activate(3);
+    ASSERT_EQ(main->fileInfo()->shownFileSlot(), 3);
+
+    loadSheet(sheetDir.file("none.quorvane"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(g.FileTable[3].Loaded);
+    EXPECT_EQ(main->fileInfo()->shownFileSlot(), 0);
+    EXPECT_EQ(fileInfoLines(readAll(autosave())), lines);
+}
+
 // The program's own save of such a workspace among the instrument files,
 // every window kind in it: loaded, its autosave holds the lines it was saved
 // with.
