@@ -15,10 +15,13 @@
 #include <QVBoxLayout>
 
 #include <optional>
+#include <utility>
 
 #include "app/Dialogs.h"
 #include "app/MainServices.h"
+#include "app/PlotWindow.h"
 #include "app/TypedText.h"
+#include "app/WindowRegistry.h"
 #include "app/WorkspacePlacement.h"
 #include "app/model/CompensationGridModel.h"
 #include "app/model/FileInfoModel.h"
@@ -110,7 +113,23 @@ FileInfo::~FileInfo() {
 FileInfo* FileInfo::instance() { return theInstance(); }
 
 void FollowFileWindow(int windowId, bool refresh) {
-    if (FileInfo* window = FileInfo::instance()) window->AsetaLista(windowId, refresh);
+    if (FileInfo* window = FileInfo::instance()) window->followFileWindow(windowId, refresh);
+}
+
+void KeepSheetFileBeside(int windowId) {
+    if (FileInfo* window = FileInfo::instance()) window->keepSheetFileBeside(windowId);
+}
+
+void FileInfo::keepSheetFileBeside(int windowId) {
+    keep_.window = windowAt(windowId) ? windowId : 0;
+    keptWindow_ = windowAt(windowId);
+}
+
+void FileInfo::followFileWindow(int windowId, bool refresh) {
+    // The kept window closed, and another may have taken its slot since.
+    if (keep_.window != 0 && (!keptWindow_ || static_cast<QObject*>(windowAt(keep_.window)) != keptWindow_.data()))
+        keep_ = {};
+    if (FollowsFileWindow(keep_, windowId, refresh)) AsetaLista(windowId, refresh);
 }
 
 void FileInfo::watchChildren(QWidget* root) {
@@ -200,13 +219,17 @@ void FileInfo::FileInfonAsetusLatauksenJalkeen() {
     // The controls still show the workspace before the sheet: they are
     // refilled from the restored file first, so only the sheet's own values
     // reach the files.
-    {
-        QuietScope quiet(quiet_);
-        FillFileInfo(false);
+    FillFileInfo(false);
+    // The loader compensated every file as it read it: the shown file is
+    // compensated again only where its lines changed its compensation, and
+    // global values rebuild every file themselves.
+    const bool restoredCompensation = std::exchange(restoredCompensation_, false);
+    if (g.GlobalParameterValues) {
+        ApplyGlobalValues();
+    } else {
+        if (FileRecord* file = shownFile(); file && restoredCompensation) ApplyCompensation(*file);
+        RecomputeAllPopulations();
     }
-    if (FileRecord* file = shownFile()) ApplyCompensation(*file);
-    if (g.GlobalParameterValues) ApplyGlobalValues();
-    else RecomputeAllPopulations();
     // The sheet's load draws every window once, after this.
 }
 
@@ -227,6 +250,7 @@ std::vector<std::string> FileInfo::SaveInfo() const {
 void FileInfo::LoadInfo(const std::string& line) {
     using Kind = FileInfoSettingRequest::Kind;
     const FileInfoSettingRequest req = ApplyFileInfoSettingLine(line, shownFile(), g.FileTable, g.MaxFiles);
+    if (req.compensationChanged) restoredCompensation_ = true;
     // While a sheet is read the boxes only take their state; their reactions
     // wait for the refill at its end.
     std::optional<QuietScope> quiet;
@@ -284,8 +308,13 @@ void FileInfo::FillFileInfo(bool redraw) {
         gridPending_ = true;
     }
 
-    // A change of state runs the box's reaction for the newly shown file.
-    compensate_->setChecked(file.CompensationOn);
+    // The box shows the file's state; only a user's change of it changes
+    // data. The file was compensated when it was read or last changed, so a
+    // reaction here would only repeat that pass and the recompute.
+    {
+        QuietScope quiet(quiet_);
+        compensate_->setChecked(file.CompensationOn);
+    }
     if (redraw) redrawAll();
     filling_ = false;
 }

@@ -6,12 +6,15 @@
 // loaded file. Created once, hidden, at start-up; it follows the file
 // windows whether shown or not. The edits themselves are in
 // app/model/FileInfoModel.
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "app/model/FileInfoModel.h"
 
 class QCheckBox;
 class QLabel;
@@ -48,6 +51,12 @@ public:
     void LoadInfo(const std::string& line);
 
     int shownFileSlot() const { return shownFileSlot_; }
+    // A file window's call (FollowFileWindow): AsetaLista unless the window
+    // keeps the file a sheet restored (SheetFileKeep).
+    void followFileWindow(int windowId, bool refresh);
+    // The sheet just read chose the shown file; window `windowId` is the
+    // workspace's active one (0: nothing is kept).
+    void keepSheetFileBeside(int windowId);
     // Runs when the mouse moves over the window (the main window narrows its panel).
     void setMouseMoveHandler(std::function<void()> handler) { mouseMoved_ = std::move(handler); }
 
@@ -91,6 +100,12 @@ private:
     void makeGridView();
 
     int shownFileSlot_ = 0;
+    // The file a sheet restored stays shown beside this window; the pointer
+    // tells a window later made in the same registry slot from it.
+    SheetFileKeep keep_;
+    QPointer<QObject> keptWindow_;
+    // A settings line changed the shown file's compensation during the load.
+    bool restoredCompensation_ = false;
     bool filling_ = false;
     // While set, the check boxes change state without their reactions.
     bool quiet_ = false;
@@ -110,8 +125,10 @@ private:
     QCheckBox* global_ = nullptr;
 };
 
-// The file information window follows a file window: AsetaLista on the one
-// window of the run, when there is one.
+// The file information window follows a file window: followFileWindow on
+// the one window of the run, when there is one.
 void FollowFileWindow(int windowId, bool refresh);
+// After a sheet was read: keepSheetFileBeside on the one window of the run.
+void KeepSheetFileBeside(int windowId);
 
 }  // namespace qv

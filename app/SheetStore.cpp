@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "app/Dialogs.h"
+#include "app/FileInfo.h"
 #include "app/FileOpening.h"
 #include "app/MenuBar.h"
 #include "app/PaaIkkuna.h"
@@ -848,9 +849,13 @@ void SheetStore::load(const QString& path) {
             // window (Save FCS, File info) acts on the one the user sees.
             // The workspace's current window is the one, also while the main
             // window itself is not active yet (a recovery at start-up).
+            // File info brought back by the sheet goes on showing the file
+            // its lines name: this step is no user's choice of a window.
             const QMdiSubWindow* current = main_.workspace()->currentSubWindow();
-            if (auto* active = current ? qobject_cast<PlotWindow*>(current->widget()) : nullptr)
-                active->onActivated();
+            auto* active = current ? qobject_cast<PlotWindow*>(current->widget()) : nullptr;
+            const bool fileInfoRestored = fileInfoAfterLoad && !sheet.fileInfoLines.empty();
+            KeepSheetFileBeside(fileInfoRestored && active ? active->AnnaID() : 0);
+            if (active) active->onActivated();
             keepRestoredWindowsInView(main_);
             main_.PiirraKaikki();
         } catch (...) {

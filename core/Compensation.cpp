@@ -1,6 +1,7 @@
 #include "core/Compensation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -20,12 +21,17 @@ struct Share {
 // in cache while every share is subtracted from them.
 constexpr int32_t kBlockEvents = 4096;
 
+std::atomic<uint64_t> passes{0};
+
 }  // namespace
+
+uint64_t CompensationPassCount() { return passes.load(std::memory_order_relaxed); }
 
 void ApplyCompensation(FileRecord& record) {
     const EventMatrix<float>& pristine = record.PristineData;
     EventMatrix<float>& working = record.WorkingData;
     if (pristine.empty()) return;
+    passes.fetch_add(1, std::memory_order_relaxed);
     if (working.maxEvent() != pristine.maxEvent() || working.maxColumn() != pristine.maxColumn() ||
         working.empty())
         working.resize(pristine.maxEvent(), pristine.maxColumn());

@@ -1,5 +1,7 @@
 #pragma once
 // First-order compensation of a loaded file.
+#include <cstdint>
+
 #include "core/FileRecord.h"
 
 namespace qv {
@@ -16,5 +18,10 @@ namespace qv {
 // PristineData is first resized to it; indices beyond the matrices are not
 // read.
 void ApplyCompensation(FileRecord& record);
+
+// How many times ApplyCompensation has rebuilt a file's working data in
+// this process: each call is a pass over the file's events, so a test can
+// tell that one file opened is compensated once.
+uint64_t CompensationPassCount();
 
 }  // namespace qv

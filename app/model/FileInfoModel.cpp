@@ -204,14 +204,12 @@ FileInfoSettingRequest ApplyFileInfoSettingLine(std::string_view line, FileRecor
         req.number = *v;
     } else if (part == "file" && key.size() == 2) {
         const std::optional<double> v = ParseNumber(value);
-        // Checked as a whole number within range before it is converted.
-        if (!v || *v != std::floor(*v) || *v < 1 || *v > maxFiles) return req;
-        const int32_t slot = static_cast<int32_t>(*v);
-        if (slot >= static_cast<int32_t>(table.size()) ||
-            !table[static_cast<size_t>(slot)].Loaded)
-            return req;
+        if (!v) return req;
         req.kind = Kind::File;
-        req.number = slot;
+        // Checked as a whole number within range before it is converted.
+        if (*v != std::floor(*v) || *v < 1 || *v > maxFiles) return req;
+        const int32_t slot = static_cast<int32_t>(*v);
+        if (slot < static_cast<int32_t>(table.size()) && table[static_cast<size_t>(slot)].Loaded) req.number = slot;
     } else if (part == "global" && part2("enabled")) {
         const std::optional<bool> f = flagOf(value);
         if (!f) return req;
@@ -238,6 +236,7 @@ FileInfoSettingRequest ApplyFileInfoSettingLine(std::string_view line, FileRecor
     } else if (part == "compensation" && part2("enabled") && shown) {
         const std::optional<bool> f = flagOf(value);
         if (!f) return req;
+        req.compensationChanged = shown->CompensationOn != *f;
         shown->CompensationOn = *f;
         req.kind = Kind::Compensate;
         req.flag = *f;
@@ -246,9 +245,18 @@ FileInfoSettingRequest ApplyFileInfoSettingLine(std::string_view line, FileRecor
         const std::optional<double> v = ParseNumber(value);
         const std::optional<float> c = v ? CompensationCoefficient(*v) : std::nullopt;
         if (!i || !j || !c || !matrixHolds(*shown, *i, *j)) return req;
-        shown->CompensationMatrix(*i, *j) = *c;
+        float& cell = shown->CompensationMatrix(*i, *j);
+        const float coefficient = c.value();
+        req.compensationChanged = cell != coefficient;
+        cell = coefficient;
     }
     return req;
+}
+
+bool FollowsFileWindow(SheetFileKeep& keep, int windowId, bool fileGiven) {
+    if (keep.window != 0 && windowId == keep.window && !fileGiven) return false;
+    keep.window = 0;
+    return true;
 }
 
 }  // namespace qv

@@ -99,6 +99,9 @@ struct FileInfoSettingRequest {
     Kind kind = Kind::None;
     double number = 0;
     bool flag = false;
+    // The line changed the shown record's compensation switch or one of its
+    // coefficients; its working data wait for ApplyCompensation.
+    bool compensationChanged = false;
 };
 
 // Reads one sheet line "fileinfo.<key>:<value>" (the value is everything
@@ -109,9 +112,28 @@ struct FileInfoSettingRequest {
 // nullptr when none: such lines then change nothing). Keys are compared
 // exactly; unknown keys, flags other than "1"/"0", numbers that do not read,
 // coefficients out of range, a number of events the box would refuse,
-// parameters and coefficients outside 1..ParameterCount, and "file" values
-// that are no loaded slot 1..maxFiles change nothing.
+// parameters and coefficients outside 1..ParameterCount change nothing. A
+// "file" number that is no loaded slot 1..maxFiles (0 as saved beside no
+// file, a file not found again) asks for slot 0: the window shows no file
+// rather than whatever the slot held before the sheet.
 FileInfoSettingRequest ApplyFileInfoSettingLine(std::string_view line, FileRecord* shown,
                                                 const std::vector<FileRecord>& table, int maxFiles);
+
+// ---- whose file is shown ----
+
+// After a sheet was read the window shows the file its lines name, not the
+// file of the workspace's active window: `window` is the file window that
+// was active when the load ended, 0 when nothing is kept.
+struct SheetFileKeep {
+    int window = 0;
+};
+
+// A file window's call to the window: window `windowId` activated, or given
+// a file (`fileGiven`). True when the window is to show that window's file.
+// The kept window activated again (the load's own activation step, the main
+// window becoming active) is no choice of the user's and leaves the sheet's
+// file shown; another window activated, or a file given to any window, is
+// followed and ends the keep.
+bool FollowsFileWindow(SheetFileKeep& keep, int windowId, bool fileGiven);
 
 }  // namespace qv

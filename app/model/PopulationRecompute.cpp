@@ -15,6 +15,8 @@
 namespace qv {
 namespace {
 
+unsigned long recomputeAllRuns = 0;
+
 WindowPopulationCheck& windowCheck() {
     static WindowPopulationCheck hook;
     return hook;
@@ -46,7 +48,10 @@ void SetWindowPopulationCheck(WindowPopulationCheck hook) { windowCheck() = std:
 
 void RecomputePopulation(int slot) { recompute(slot, DefinitionRecheck::All); }
 
+unsigned long RecomputeAllPopulationsCount() { return recomputeAllRuns; }
+
 void RecomputeAllPopulations() {
+    ++recomputeAllRuns;
     WaitCursor wait;
     // The gates drawn from the tables alone are checked together, so a
     // parameter several of them test is scaled once. Each writes only its

@@ -36,4 +36,8 @@ void RecomputePopulation(int slot);
 // wait cursor while it runs when there is a GUI.
 void RecomputeAllPopulations();
 
+// How many times RecomputeAllPopulations has run in this process (each run
+// is a pass over every loaded file's events), for tests that count passes.
+unsigned long RecomputeAllPopulationsCount();
+
 }  // namespace qv

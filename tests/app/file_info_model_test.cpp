@@ -326,10 +326,12 @@ TEST_F(FileInfoModel, SettingLinesReadBack) {
         {"fileinfo.location.y:2,5", Kind::Top, 2.5},
         {"fileinfo.location.y:abc", Kind::None},
         {"fileinfo.file:2", Kind::File, 2},
-        {"fileinfo.file:3", Kind::None},     // not loaded
-        {"fileinfo.file:0", Kind::None},
-        {"fileinfo.file:21", Kind::None},    // beyond MaxFiles
-        {"fileinfo.file:99999", Kind::None},
+        {"fileinfo.file:3", Kind::File, 0},  // not loaded: no file shown
+        {"fileinfo.file:0", Kind::File, 0},
+        {"fileinfo.file:21", Kind::File, 0},  // beyond MaxFiles
+        {"fileinfo.file:99999", Kind::File, 0},
+        {"fileinfo.file:2.5", Kind::File, 0},
+        {"fileinfo.file:two", Kind::None},
         {"fileinfo.global.enabled:1", Kind::Global, 0, true},
         {"fileinfo.global.enabled:0", Kind::Global, 0, false},
         {"fileinfo.global.enabled:true", Kind::None},
@@ -381,6 +383,68 @@ TEST_F(FileInfoModel, SettingLinesReadBack) {
     // Without a shown record the file lines change nothing and ask nothing.
     EXPECT_EQ(ApplyFileInfoSettingLine("fileinfo.compensation.enabled:1", nullptr, g.FileTable, g.MaxFiles).kind,
               Kind::None);
+}
+
+// A line tells when it changed the shown file's compensation, so the end of
+// the load compensates that file again only then: a line that repeats what
+// the file already holds, or that changes nothing, asks for no new pass.
+TEST_F(FileInfoModel, ALineTellsWhenItChangedTheCompensation) {
+    struct Case {
+        const char* line;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"fileinfo.compensation.enabled:1", true},      {"fileinfo.compensation.enabled:0", false},
+        {"fileinfo.compensation.enabled:x", false},     {"fileinfo.compensation.table.1.2:0.15", true},
+        {"fileinfo.compensation.table.1.2:0.012", false},  // the coefficient the file holds
+        {"fileinfo.compensation.table.1.2:abc", false}, {"fileinfo.compensation.table.1.4:0.5", false},
+        {"fileinfo.compensation.table.1.2:1e39", false}, {"fileinfo.parameter.1.log:1", false},
+        {"fileinfo.parameter.1.name:CD3", false},       {"fileinfo.events.show:2", false},
+        {"fileinfo.file:2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        g.FileTable[2] = threeParameters();
+        ASSERT_FALSE(g.FileTable[2].CompensationOn);
+        EXPECT_EQ(ApplyFileInfoSettingLine(c.line, &g.FileTable[2], g.FileTable, g.MaxFiles).compensationChanged,
+                  c.changed);
+    }
+    // Without a shown record nothing changes.
+    EXPECT_FALSE(
+        ApplyFileInfoSettingLine("fileinfo.compensation.enabled:1", nullptr, g.FileTable, g.MaxFiles).compensationChanged);
+}
+
+// After a sheet was read the window keeps the file its lines name beside
+// the active window (5 here): each row is a sequence of file windows'
+// calls, activations (A) or files given (F), and whether each is followed.
+TEST(SheetFileKeep, OnlyTheUsersPickOfAnotherWindowOrAFileEndsIt) {
+    struct Call {
+        int window;
+        bool fileGiven;
+        bool follows;
+    };
+    struct Case {
+        const char* name;
+        int kept;
+        std::vector<Call> calls;
+    };
+    const Case cases[] = {
+        {"nothing kept: every activation is followed", 0, {{5, false, true}, {5, false, true}, {3, false, true}}},
+        {"nothing kept: a file given is followed", 0, {{5, true, true}}},
+        {"the active window activated again, twice", 5, {{5, false, false}, {5, false, false}}},
+        {"another window picked, then the first again", 5, {{3, false, true}, {5, false, true}}},
+        {"a file given to the kept window", 5, {{5, true, true}, {5, false, true}}},
+        {"a file given to another window", 5, {{3, true, true}, {5, false, true}}},
+        {"a call of no window", 5, {{0, false, true}, {5, false, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SheetFileKeep keep{c.kept};
+        for (size_t i = 0; i < c.calls.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(FollowsFileWindow(keep, c.calls[i].window, c.calls[i].fileGiven), c.calls[i].follows);
+        }
+    }
 }
 
 // The events box line of a sheet puts that many events in use, read like an
