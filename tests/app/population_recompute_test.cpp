@@ -194,23 +194,20 @@ TEST_F(PopulationRecompute, GatesSharingParametersGetEveryEventRight) {
 // tests points held as floats, where they fall on the edge, so it is
 // tested with values a thousandth away.
 TEST_F(PopulationRecompute, GateEdgesAtADecadeOfALogAxis) {
-    struct Case { int32_t range; float decade; float place; };
-    const Case cases[] = {{10000, 10, 2500},   {10000, 100, 5000},   {10000, 1000, 7500},
-                          {10000, 10000, 10000}, {100000, 10, 2000}, {100000, 1000, 6000},
-                          {100000, 100000, 10000}};
-    for (const Case& c : cases) {
+    for (const test::DecadePlace& c : test::DecadePlaces) {
         SCOPED_TRACE(testing::Message() << c.decade << " on range " << c.range);
         resetSharedState();
+        const float place = static_cast<float>(c.place);
         // FL3 on x (log), SSC on y (linear: a value of 5000 sits at y 5000).
         std::vector<std::vector<float>> events;
         for (const float v : {c.decade, std::nextafter(c.decade, 0.0f), std::nextafter(c.decade, 1e30f),
                               c.decade * 0.999f, c.decade * 1.001f})
             events.push_back({v, 5000});
         const FileRecord& f = PutFile(1, MakeFile({{"FL3", c.range, true}, {"SSC", 10000}}, events));
-        PutMarker(1, 1, c.place, 20000);  // lower end at the decade
-        PutMarker(2, 1, 0, c.place);      // upper end at the decade
-        PutPolygon(3, 1, 2, {{c.place, 4000}, {20000, 4000}, {20000, 6000}, {c.place, 6000}});  // left edge
-        PutPolygon(4, 1, 2, {{0, 4000}, {c.place, 4000}, {c.place, 6000}, {0, 6000}});          // right edge
+        PutMarker(1, 1, place, 20000);  // lower end at the decade
+        PutMarker(2, 1, 0, place);      // upper end at the decade
+        PutPolygon(3, 1, 2, {{place, 4000}, {20000, 4000}, {20000, 6000}, {place, 6000}});  // left edge
+        PutPolygon(4, 1, 2, {{0, 4000}, {place, 4000}, {place, 6000}, {0, 6000}});          // right edge
         for (int slot = 1; slot <= 4; ++slot) RecomputePopulation(slot);
         EXPECT_EQ(MembershipColumn(f, 1), (std::vector<int>{1, 0, 1, 0, 1}));
         EXPECT_EQ(MembershipColumn(f, 2), (std::vector<int>{1, 1, 0, 1, 0}));

@@ -231,11 +231,7 @@ TEST_F(DotPlotStatisticsTest, QuadrantOnALogAxisUsesTheDotPlacement) {
 // line and below the horizontal one; the floats just below and above it lie
 // on either side.
 TEST_F(DotPlotStatisticsTest, QuadrantLinesAtADecadeOfALogAxis) {
-    struct Case { int32_t range; float decade; int32_t place; };
-    const Case cases[] = {{10000, 10, 2500},   {10000, 100, 5000},   {10000, 1000, 7500},
-                          {10000, 10000, 10000}, {100000, 10, 2000}, {100000, 1000, 6000},
-                          {100000, 100000, 10000}};
-    for (const Case& c : cases) {
+    for (const test::DecadePlace& c : test::DecadePlaces) {
         SCOPED_TRACE(testing::Message() << c.decade << " on range " << c.range);
         const float below = std::nextafter(c.decade, 0.0f), above = std::nextafter(c.decade, 1e30f);
         for (const bool onX : {true, false}) {
