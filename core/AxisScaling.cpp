@@ -9,13 +9,9 @@
 
 namespace qv {
 
-const double AxisScale::kLn10 = std::log(10.0);
-
 // The range whose log axis is shifted and floored so that values near zero
 // and small negative values stay on it.
 static constexpr int32_t kShiftedLogRange = 262144;
-
-double Log10(double x) { return x > 0.0 ? std::log(x) / AxisScale::kLn10 : 0.0; }
 
 double LogChannel(double x, double c) { return x <= 1.0 ? 1.0 : Log10(x) * c; }
 
@@ -190,7 +186,7 @@ double ScaleValueToAxis(int32_t value, int32_t range, double length) {
     const LogConstants k = logConstants(range, g.LogShift, g.LogAxisFloor);
     // Summed wide, so a value near the 32-bit limit cannot overflow.
     const double x = static_cast<double>(static_cast<int64_t>(k.shift) + value);
-    const double channel = x <= 1.0 ? 1.0 : std::log(x) / AxisScale::kLn10 * k.cpd;
+    const double channel = LogChannel(x, k.cpd);
     const double r = (channel - k.offset) / (static_cast<double>(range) - k.offset) * length;
     return (r > 0.0 && r <= AxisScale::kMaxPosition) ? r : 0.0;
 }

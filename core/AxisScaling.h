@@ -22,8 +22,31 @@
 
 namespace qv {
 
-// log(x) / log(10) for x > 0; 0 for x <= 0 (and for a NaN).
-double Log10(double x);
+// The decimal logarithm of x > 0; 0 for x <= 0 (and for a NaN). Exact at
+// every power of ten, where log(x) / log(10) alone is not (it gives
+// 2.9999999999999996 for 1000, which puts an event at that decade one bin
+// low and on the wrong side of a gate edge there), and never smaller for a
+// larger x. Every value placed on a log axis goes through it.
+//
+// std::log10 is exact there too, but it takes half as long again as this
+// in the loops that place a million events per draw. So the natural
+// logarithm is scaled, and a result within kDecadeSnap of a whole number
+// becomes that whole number: the scaled logarithm is off by a few units in
+// its last place, far inside the band, and a float next to a power of ten
+// lies about 1e-8 decades from it, far outside, so for float values the
+// band holds the power of ten alone. Snapping to the nearest whole number
+// keeps the results in the order of the values.
+inline constexpr double kLog10OfE = 0.43429448190325182765;  // 1 / log(10)
+inline constexpr double kDecadeSnap = 1e-12;                 // decades
+inline double Log10(double x) {
+    if (!(x > 0.0)) return 0.0;
+    const double decades = std::log(x) * kLog10OfE;
+    // Adding and taking away 1.5 * 2^52 rounds to the nearest whole number
+    // without a call (|decades| < 400 here).
+    constexpr double kRound = 6755399441055744.0;
+    const double whole = (decades + kRound) - kRound;
+    return std::fabs(decades - whole) < kDecadeSnap ? whole : decades;
+}
 // 1 when x <= 1, else Log10(x) * c.
 double LogChannel(double x, double c);
 
@@ -71,12 +94,12 @@ public:
         const double x = static_cast<double>(shift_ + v);
 #if defined(__SSE2__)
         const __m128d vx = _mm_set_sd(x), one = _mm_set_sd(1.0);
-        const double decades = std::log(_mm_cvtsd_f64(_mm_max_sd(vx, one))) / kLn10;  // a NaN gives log(1)
+        const double decades = Log10(_mm_cvtsd_f64(_mm_max_sd(vx, one)));  // a NaN gives Log10(1)
         const __m128d low = _mm_cmple_sd(vx, one);
         const double channel = _mm_cvtsd_f64(
             _mm_or_pd(_mm_and_pd(low, one), _mm_andnot_pd(low, _mm_set_sd(decades * cpd_))));
 #else
-        const double decades = std::log(x > 1.0 ? x : 1.0) / kLn10;
+        const double decades = Log10(x > 1.0 ? x : 1.0);
         const double channel = x <= 1.0 ? 1.0 : decades * cpd_;
 #endif
         return clampPosition((channel - offset_) / span_ * length_);
@@ -95,7 +118,6 @@ public:
 #endif
     }
 
-    static const double kLn10;
     static constexpr double kMaxPosition = 1.7976931348623157e308;  // largest finite double
 
 private:

@@ -186,6 +186,40 @@ TEST_F(PopulationRecompute, GatesSharingParametersGetEveryEventRight) {
     }
 }
 
+// A marker end or a polygon edge placed at a decade of a log axis of 4 or 5
+// decades: the event exactly at that decade lies on the edge (inside a
+// marker's end, inside a polygon's left edge, outside its right edge), the
+// events beside it on either side. A marker tests the place in double
+// precision, so the floats next to the decade are beside it; a polygon
+// tests points held as floats, where they fall on the edge, so it is
+// tested with values a thousandth away.
+TEST_F(PopulationRecompute, GateEdgesAtADecadeOfALogAxis) {
+    for (const test::DecadePlace& c : test::DecadePlaces) {
+        SCOPED_TRACE(testing::Message() << c.decade << " on range " << c.range);
+        resetSharedState();
+        const float place = static_cast<float>(c.place);
+        // FL3 on x (log), SSC on y (linear: a value of 5000 sits at y 5000).
+        std::vector<std::vector<float>> events;
+        for (const float v : {c.decade, std::nextafter(c.decade, 0.0f), std::nextafter(c.decade, 1e30f),
+                              c.decade * 0.999f, c.decade * 1.001f})
+            events.push_back({v, 5000});
+        const FileRecord& f = PutFile(1, MakeFile({{"FL3", c.range, true}, {"SSC", 10000}}, events));
+        PutMarker(1, 1, place, 20000);  // lower end at the decade
+        PutMarker(2, 1, 0, place);      // upper end at the decade
+        PutPolygon(3, 1, 2, {{place, 4000}, {20000, 4000}, {20000, 6000}, {place, 6000}});  // left edge
+        PutPolygon(4, 1, 2, {{0, 4000}, {place, 4000}, {place, 6000}, {0, 6000}});          // right edge
+        for (int slot = 1; slot <= 4; ++slot) RecomputePopulation(slot);
+        EXPECT_EQ(MembershipColumn(f, 1), (std::vector<int>{1, 0, 1, 0, 1}));
+        EXPECT_EQ(MembershipColumn(f, 2), (std::vector<int>{1, 1, 0, 1, 0}));
+        auto apart = [&](int slot) {  // the decade and the values a thousandth away
+            const std::vector<int> m = MembershipColumn(f, slot);
+            return std::vector<int>{m[0], m[3], m[4]};
+        };
+        EXPECT_EQ(apart(3), (std::vector<int>{1, 0, 1}));
+        EXPECT_EQ(apart(4), (std::vector<int>{0, 1, 0}));
+    }
+}
+
 TEST_F(PopulationRecompute, LoadingASecondFileRecomputesTheFirstToo) {
     PutPolygon(1, 1, 2, {{0, 0}, {5000, 0}, {5000, 10000}, {0, 10000}});
     FileRecord& a = PutFile(1, TwoParameterFile({{1000, 5000}, {9000, 5000}}));

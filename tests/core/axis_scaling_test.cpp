@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <climits>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "core/AxisScaling.h"
@@ -49,6 +52,33 @@ TEST_F(AxisScaling, Log10AndLogChannel) {
     EXPECT_DOUBLE_EQ(LogChannel(100.0, 2500), 5000.0);
 }
 
+// Every power of ten a double holds gives its exponent exactly (the quotient
+// log(x) / log(10) alone gives 2.9999999999999996 for 1000), and the numbers
+// one step below and above it, as doubles and as floats, stay on their side.
+TEST_F(AxisScaling, Log10IsExactAtEveryPowerOfTenAndKeepsTheOrderAroundIt) {
+    for (int k = 0; k <= 22; ++k) {
+        const double x = std::strtod(("1e" + std::to_string(k)).c_str(), nullptr);
+        SCOPED_TRACE(testing::Message() << "1e" << k);
+        EXPECT_EQ(Log10(x), static_cast<double>(k));
+        EXPECT_LE(Log10(std::nextafter(x, 0.0)), k);
+        EXPECT_GE(Log10(std::nextafter(x, 1e300)), k);
+        if (static_cast<double>(static_cast<float>(x)) != x) continue;  // 1e11 on are no floats
+        const float f = static_cast<float>(x);
+        EXPECT_LT(Log10(std::nextafter(f, 0.0f)), k);
+        EXPECT_GT(Log10(std::nextafter(f, 1e30f)), k);
+    }
+    // Over the floats from 1 to 1e10 in steps of about 1/3000 of a decade,
+    // the logarithm grows and stays within a few units of the last place
+    // of the exact one.
+    double previous = -1.0;
+    for (float v = 1.0f; v <= 1e10f; v = std::nextafter(v * 1.000777f, 1e30f)) {
+        const double l = Log10(v);
+        ASSERT_GT(l, previous) << v;
+        ASSERT_NEAR(l, std::log10(static_cast<double>(v)), 4e-16 * std::max(1.0, l)) << v;
+        previous = l;
+    }
+}
+
 TEST_F(AxisScaling, EventPositionsOnLinearAndLogAxes) {
     struct Case { bool isLog; int32_t range; float value; double length; bool fold; double expected; double tolerance; };
     const Case cases[] = {
@@ -70,6 +100,17 @@ TEST_F(AxisScaling, EventPositionsOnLinearAndLogAxes) {
         {true, 10000, 0.0f, 10000, false, 1.0, 1e-12},
         {true, 10000, -250.0f, 10000, false, 1.0, 1e-12},
         {true, 10000, -9.0f, 10000, true, 2500.0, 1e-9},  // folded to 10: one decade
+        // a value at a decade lands exactly at its place, on 4 and 5 decades
+        {true, 10000, 10.0f, 1024, false, 256.0, 0.0},
+        {true, 10000, 100.0f, 1024, false, 512.0, 0.0},
+        {true, 10000, 1000.0f, 1024, false, 768.0, 0.0},
+        {true, 10000, 10000.0f, 1024, false, 1024.0, 0.0},
+        {true, 10000, 1000.0f, 10000, false, 7500.0, 0.0},
+        {true, 100000, 10.0f, 10000, false, 2000.0, 0.0},
+        {true, 100000, 100.0f, 10000, false, 4000.0, 0.0},
+        {true, 100000, 1000.0f, 10000, false, 6000.0, 0.0},
+        {true, 100000, 100000.0f, 10000, false, 10000.0, 0.0},
+        {true, 100000, 1000.0f, 1000, false, 600.0, 0.0},
         // log, Range 262144: shifted by 40 and floored at -20
         {true, 262144, 0.0f, 1, false, 0.0731, 5e-5},
         {true, 262144, -20.0f, 1, false, 0.0, 0.0},
@@ -155,6 +196,44 @@ TEST_F(AxisScaling, ValuePositionsForDecadeTicks) {
     const double top = ScaleValueToAxis(std::numeric_limits<int32_t>::max(), 262144, 1);
     EXPECT_TRUE(std::isfinite(top));
     EXPECT_GT(top, 1.0);
+}
+
+// On log axes of 4 and 5 decades, an event exactly at a decade takes the
+// bin of its exact place, k * length / decades for decade 10^k, and the
+// floats just below and above it fall on either side of that place; the
+// decade's tick lies at the same place.
+TEST_F(AxisScaling, DecadesLandInTheBinOfTheirExactPlace) {
+    struct Axis { int32_t range; int decades; int32_t length; };
+    const Axis axes[] = {{10000, 4, 1024}, {10000, 4, 10000}, {10000, 4, 256},
+                         {100000, 5, 1000}, {100000, 5, 10000}, {100000, 5, 1024}};
+    for (const Axis& a : axes) {
+        std::vector<float> values;
+        for (int k = 1; k <= a.decades; ++k) {
+            const float decade = static_cast<float>(std::pow(10.0, k));
+            values.insert(values.end(), {decade, std::nextafter(decade, 0.0f), std::nextafter(decade, 1e30f)});
+        }
+        const FileRecord f = oneParameterFile(true, a.range, values);
+        std::vector<int32_t> bins(values.size());
+        ASSERT_EQ(ScaleEventsToAxis(f, 1, a.length, 1, f.EventCount, 1, std::span<int32_t>(bins)), values.size());
+        for (int k = 1; k <= a.decades; ++k) {
+            SCOPED_TRACE(testing::Message() << "range " << a.range << " length " << a.length << " decade 1e" << k);
+            const int32_t at = 3 * (k - 1) + 1;  // event of the decade, then the one below and the one above
+            const int64_t place = int64_t{k} * a.length;  // exact place times the number of decades
+            const int32_t bin = static_cast<int32_t>(place / a.decades);
+            const bool whole = place % a.decades == 0;
+            EXPECT_EQ(bins[static_cast<size_t>(at - 1)], bin);
+            EXPECT_EQ(bins[static_cast<size_t>(at)], whole ? bin - 1 : bin);
+            EXPECT_EQ(bins[static_cast<size_t>(at + 1)], bin);
+            const double exact = static_cast<double>(place) / a.decades;
+            if (whole) {
+                EXPECT_EQ(ScaleEventToAxis(f, at, 1, a.length), exact);
+            }
+            EXPECT_LT(ScaleEventToAxis(f, at + 1, 1, a.length), ScaleEventToAxis(f, at, 1, a.length));
+            EXPECT_GT(ScaleEventToAxis(f, at + 2, 1, a.length), ScaleEventToAxis(f, at, 1, a.length));
+            EXPECT_EQ(ScaleValueToAxis(static_cast<int32_t>(std::pow(10.0, k)), a.range, a.length),
+                      ScaleEventToAxis(f, at, 1, a.length));
+        }
+    }
 }
 
 // Decade ticks (ScaleValueToAxis) sit exactly where events of the same value

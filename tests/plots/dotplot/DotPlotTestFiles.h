@@ -89,4 +89,15 @@ inline std::vector<int> MembershipColumn(int fileSlot, int slot) {
     return MembershipColumn(g.FileTable[static_cast<size_t>(fileSlot)], slot);
 }
 
+// Powers of ten on log axes of 4 and 5 decades (Range 10000 and 100000)
+// and their exact places in plot space, for the gate edges put there.
+struct DecadePlace {
+    int32_t range;
+    float decade;
+    int32_t place;
+};
+inline constexpr DecadePlace DecadePlaces[] = {{10000, 10, 2500},      {10000, 100, 5000},  {10000, 1000, 7500},
+                                               {10000, 10000, 10000},  {100000, 10, 2000}, {100000, 1000, 6000},
+                                               {100000, 100000, 10000}};
+
 }  // namespace qv::test

@@ -226,6 +226,38 @@ TEST_F(DotPlotStatisticsTest, QuadrantOnALogAxisUsesTheDotPlacement) {
     EXPECT_EQ(q[UpperLeft].Number, 1);
 }
 
+// Quadrant lines at a decade of a log axis of 4 or 5 decades: an event
+// exactly at that decade lies on the line and counts right of the vertical
+// line and below the horizontal one; the floats just below and above it lie
+// on either side.
+TEST_F(DotPlotStatisticsTest, QuadrantLinesAtADecadeOfALogAxis) {
+    for (const test::DecadePlace& c : test::DecadePlaces) {
+        SCOPED_TRACE(testing::Message() << c.decade << " on range " << c.range);
+        const float below = std::nextafter(c.decade, 0.0f), above = std::nextafter(c.decade, 1e30f);
+        for (const bool onX : {true, false}) {
+            // The values under test on one axis; the other axis's line lies
+            // at its edge, where every event is on one side of it.
+            std::vector<std::vector<float>> events;
+            for (const float v : {c.decade, below, above}) events.push_back(onX ? std::vector<float>{v, 50}
+                                                                                  : std::vector<float>{50, v});
+            const FileRecord file = MakeFile({{"FL1", c.range, true}, {"FL2", c.range, true}}, events);
+            DotPlotStatisticsInput in = input(file);
+            in.quadrantX = onX ? c.place : 0;
+            in.quadrantY = onX ? 0 : 10000 - c.place;  // py = 10000 - position
+            const auto q = quadrants(in);
+            if (onX) {  // all below the horizontal line at the top
+                EXPECT_EQ(q[LowerRight].Number, 2) << "on X";
+                EXPECT_DOUBLE_EQ(q[LowerRight].XMean, (static_cast<double>(c.decade) + above) / 2) << "on X";
+                EXPECT_DOUBLE_EQ(q[LowerLeft].XMean, below) << "on X";
+            } else {  // all right of the vertical line at the left
+                EXPECT_EQ(q[LowerRight].Number, 2) << "on Y";
+                EXPECT_DOUBLE_EQ(q[LowerRight].YMean, (static_cast<double>(c.decade) + below) / 2) << "on Y";
+                EXPECT_DOUBLE_EQ(q[UpperRight].YMean, above) << "on Y";
+            }
+        }
+    }
+}
+
 TEST_F(DotPlotStatisticsTest, QuadrantFractionsAreSharesOfTheShownEvents) {
     // Four events, one in the upper left: 25 percent.
     const FileRecord file = PlaneFile({{1000, 9000}, {9000, 9000}, {9000, 1000}, {9000, 2000}});

@@ -78,6 +78,25 @@ TEST_F(HistogramBinsTest, LogParameterBinsByItsDecades) {
     EXPECT_EQ(total, 2.0);  // 20000 lies beyond the axis
 }
 
+// A value exactly at a decade of a log axis of 4 or 5 decades is counted in
+// the bin of its exact place, the float just below it in the bin before.
+TEST_F(HistogramBinsTest, ValuesAtADecadeAreCountedInTheDecadesBin) {
+    struct Case { int32_t range; int32_t resolution; float value; int bin; };
+    const Case cases[] = {
+        {10000, 1024, 10.0f, 256},     {10000, 1024, 100.0f, 512},      {10000, 1024, 1000.0f, 768},
+        {10000, 1024, 10000.0f, 1024}, {100000, 1000, 10.0f, 200},      {100000, 1000, 100.0f, 400},
+        {100000, 1000, 1000.0f, 600},  {100000, 1000, 100000.0f, 1000}, {100000, 10000, 1000.0f, 6000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " on range " << c.range << " in " << c.resolution << " bins");
+        const FileRecord f = MakeFile({{"FL3", c.range, true}}, {{c.value}, {std::nextafter(c.value, 0.0f)}});
+        std::vector<double> counts;
+        BinEvents(f, {1, c.resolution, 1, 0}, counts);
+        EXPECT_EQ(counts[static_cast<size_t>(c.bin)], 1.0);
+        EXPECT_EQ(counts[static_cast<size_t>(c.bin - 1)], 1.0);
+    }
+}
+
 TEST_F(HistogramBinsTest, SmoothingIsAForwardMeanInSinglePrecisionWithAFlatTail) {
     // Resolution 8, width 2: bin k takes the mean of the raw bins k..k+2;
     // bins 6, 7 and 8 all hold the mean of raw bins 6..8.
