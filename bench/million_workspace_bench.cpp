@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "bench/OffscreenBenchmarks.h"
@@ -36,56 +35,15 @@
 #include "core/SharedState.h"
 #include "plots/dotplot/DotPlot.h"
 #include "plots/histogram/Histogram.h"
+#include "bench/MillionSpillFile.h"
 #include "bench/PathAnswers.h"
-#include "tests/support/core/FcsTestWriter.h"
+#include "bench/TableGates.h"
 
 namespace {
 
 using namespace qv;
 
-constexpr int Events = 1000000;
-constexpr int Parameters = 8;
-
-// FSC and SSC linear, six fluorescence channels on log axes, each spilling
-// a few percent into the next.
-std::string millionFile(const std::string& path) {
-    test::FcsTestFile file;
-    file.ByteOrder = "1,2,3,4";
-    file.param("FSC-H", "262144").param("SSC-H", "262144");
-    for (int p = 1; p <= 6; ++p) {
-        file.param("FL" + std::to_string(p) + "-H", "262144");
-        file.Parameters.back().Display = "LOG";
-    }
-    file.Spill = "6,FL1-H,FL2-H,FL3-H,FL4-H,FL5-H,FL6-H";
-    for (int i = 1; i <= 6; ++i)
-        for (int j = 1; j <= 6; ++j) file.Spill += i == j ? ",1" : j == i + 1 ? ",0.08" : j == i - 1 ? ",0.02" : ",0";
-    std::mt19937 rng(11);
-    std::normal_distribution<float> scatter(60000.0f, 15000.0f);
-    std::lognormal_distribution<float> fluorescence(6.0f, 1.6f);
-    std::vector<float> values(static_cast<size_t>(Events) * Parameters);
-    for (size_t e = 0; e < static_cast<size_t>(Events); ++e)
-        for (int p = 0; p < Parameters; ++p) values[e * Parameters + p] = p < 2 ? scatter(rng) : fluorescence(rng);
-    file.RawData.assign(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(float));
-    file.RawEvents = Events;
-    test::WriteFcsTestFile(path, file);
-    return path;
-}
-
-void setPolygon(int slot, const char* name, std::initializer_list<std::pair<float, float>> corners) {
-    PopulationRecord& p = g.PopulationTable[static_cast<size_t>(slot)];
-    p.InUse = true;
-    p.Name = name;
-    p.Type = "Polygon";
-    p.AxisX = 3;
-    p.AxisY = 4;
-    p.Created = 1;
-    p.Corners = 0;
-    for (const auto& [x, y] : corners) {
-        ++p.Corners;
-        p.CornerX[static_cast<size_t>(p.Corners)] = x;
-        p.CornerY[static_cast<size_t>(p.Corners)] = y;
-    }
-}
+constexpr int Events = bench::kSpillFileEvents;
 
 // The program with the workspace built through the windows' own members,
 // saved as a sheet, and the same sheet with the dot plot's statistics
@@ -108,30 +66,13 @@ struct Program {
         main->NaytaFileInfo_Click();
         QApplication::processEvents();
 
-        dialogs.open = QString::fromStdString(millionFile(dir + "million.fcs"));
+        dialogs.open = QString::fromStdString(bench::WriteMillionSpillFile(dir + "million.fcs"));
         FileOpenFCS_Click();
         auto* plot = dynamic_cast<DotPlot*>(windowAt(1));
         if (!plot) return;
         plot->AsetaKanava("x", "3");
         plot->AsetaKanava("y", "4");
-        setPolygon(1, "Poly-1", {{5000, 3000}, {8000, 3000}, {8000, 6000}, {5000, 6000}});
-        setPolygon(2, "Poly-2", {{2000, 2000}, {6000, 1000}, {7000, 5000}, {4000, 8000}, {1500, 6000}});
-        PopulationRecord& marker = g.PopulationTable[3];
-        marker.InUse = true;
-        marker.Name = "Histo-3";
-        marker.Type = "Histogram";
-        marker.AxisX = 3;
-        marker.Corners = 2;
-        marker.CornerX[1] = 4500;
-        marker.CornerX[2] = 7500;
-        marker.CornerY[1] = marker.CornerY[2] = 5000;
-        const char* definitions[] = {"Poly-1 and Poly-2", "Poly-1 or Poly-2", "not Poly-1",
-                                     "(Poly-1 or Poly-2) and not Histo-3"};
-        for (int d = 0; d < 4; ++d) {
-            PopulationRecord& p = g.PopulationTable[static_cast<size_t>(g.MaxPopulations + 1 + d)];
-            p.InUse = true;
-            p.Name = definitions[d];
-        }
+        bench::SetWorkspaceGates();
         plot->NaytaTaiPiilotaKvadrantti("open");
         plot->AvaaTaiSuljeStatistics("open");
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/FiniteFloat.h"
+#include "core/ParallelChunks.h"
 
 namespace qv {
 
@@ -20,6 +21,8 @@ struct Share {
 // Events are processed in blocks so that the columns a block touches stay
 // in cache while every share is subtracted from them.
 constexpr int32_t kBlockEvents = 4096;
+// Fewer events than this a core are not worth a thread.
+constexpr size_t kChunkEvents = 65536;
 
 std::atomic<uint64_t> passes{0};
 
@@ -40,31 +43,37 @@ void ApplyCompensation(FileRecord& record) {
     const int32_t events = std::min(record.EventCount, pristine.maxEvent());
     if (parameters < 1 || events < 1) return;
 
-    for (int32_t p = 1; p <= parameters; ++p)
-        std::memcpy(working.column(p) + 1, pristine.column(p) + 1, sizeof(float) * static_cast<size_t>(events));
-    if (!record.CompensationOn) return;
-
     // A zero share subtracts nothing, so only the others are applied; they
     // are listed with i outermost, which keeps the order of subtraction
     // for every working value.
-    const EventMatrix<float>& matrix = record.CompensationMatrix;
-    const int32_t top = std::min({parameters, matrix.empty() ? 0 : matrix.maxEvent(), matrix.maxColumn()});
     std::vector<Share> shares;
-    for (int32_t i = 1; i <= top; ++i)
-        for (int32_t j = 1; j <= top; ++j)
-            if (matrix(i, j) != 0.0f) shares.push_back({i, j, static_cast<double>(matrix(i, j))});
-    if (shares.empty()) return;
-
-    for (int32_t begin = 1; begin <= events; begin += kBlockEvents) {
-        const int32_t end = std::min(events, begin + kBlockEvents - 1);
-        for (const Share& s : shares) {
-            const float* src = pristine.column(s.from);
-            float* dst = working.column(s.to);
-            const double c = s.coefficient;
-            for (int32_t e = begin; e <= end; ++e)
-                dst[e] = FiniteFloat(static_cast<double>(dst[e]) - c * static_cast<double>(src[e]));
-        }
+    if (record.CompensationOn) {
+        const EventMatrix<float>& matrix = record.CompensationMatrix;
+        const int32_t top = std::min({parameters, matrix.empty() ? 0 : matrix.maxEvent(), matrix.maxColumn()});
+        for (int32_t i = 1; i <= top; ++i)
+            for (int32_t j = 1; j <= top; ++j)
+                if (matrix(i, j) != 0.0f) shares.push_back({i, j, static_cast<double>(matrix(i, j))});
     }
+
+    // Each block of events is copied and compensated while it is in cache,
+    // so the working matrix is written in one pass; events are independent,
+    // so blocks run on several cores with the same result.
+    const auto count = static_cast<size_t>(events);
+    ForEachChunk(count, ChunkCount(count, kChunkEvents), [&](size_t, size_t first, size_t last) {
+        for (auto begin = static_cast<int32_t>(first) + 1; begin <= static_cast<int32_t>(last); begin += kBlockEvents) {
+            const int32_t end = std::min(static_cast<int32_t>(last), begin + kBlockEvents - 1);
+            const auto n = static_cast<size_t>(end - begin + 1);
+            for (int32_t p = 1; p <= parameters; ++p)
+                std::memcpy(working.column(p) + begin, pristine.column(p) + begin, sizeof(float) * n);
+            for (const Share& s : shares) {
+                const float* src = pristine.column(s.from);
+                float* dst = working.column(s.to);
+                const double c = s.coefficient;
+                for (int32_t e = begin; e <= end; ++e)
+                    dst[e] = FiniteFloat(static_cast<double>(dst[e]) - c * static_cast<double>(src[e]));
+            }
+        }
+    });
 }
 
 }  // namespace qv

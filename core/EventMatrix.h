@@ -4,6 +4,7 @@
 // events of one parameter walk memory in order. Index 0 of both dimensions
 // exists and carries no data.
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -18,10 +19,21 @@ public:
     // Sized for events 0..maxEvent and columns 0..maxColumn, all zero.
     EventMatrix(int32_t maxEvent, int32_t maxColumn) { resize(maxEvent, maxColumn); }
 
+    // A large matrix takes a new block; one fresh from the system is zero
+    // already and is not written, so its pages are taken only where values
+    // are stored (the membership columns of the populations in use, say).
     void resize(int32_t maxEvent, int32_t maxColumn) {
         maxEvent_ = maxEvent < 0 ? 0 : maxEvent;
         maxColumn_ = maxColumn < 0 ? 0 : maxColumn;
-        data_.assign(stride() * static_cast<size_t>(maxColumn_ + 1), T{});
+        const size_t n = stride() * static_cast<size_t>(maxColumn_ + 1);
+        if (!Allocator::isLarge(n)) {
+            data_.assign(n, T{});
+            return;
+        }
+        // The old block goes first, so that it can serve the new one.
+        Storage().swap(data_);
+        data_.resize(n);
+        if (!ClaimFreshLargeBlock(data_.data())) std::fill(data_.begin(), data_.end(), T{});
     }
     // Sized like resize(), but the elements are left unset: for a matrix the
     // caller writes in full (every element, index 0 included) right after.
@@ -51,7 +63,8 @@ public:
     bool contains(int32_t e, int32_t c) const {
         return !data_.empty() && e >= 0 && c >= 0 && e <= maxEvent_ && c <= maxColumn_;
     }
-    using Storage = std::vector<T, LargeBlockAllocator<T>>;
+    using Allocator = LargeBlockAllocator<T>;
+    using Storage = std::vector<T, Allocator>;
     Storage& raw() { return data_; }
     const Storage& raw() const { return data_; }
 

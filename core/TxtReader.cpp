@@ -287,7 +287,6 @@ std::string clipboardText(const FileRecord& r, int32_t events) {
         length += 2;
     }
     clip.reserve(length);
-    AdviseHugePages(clip.data(), clip.capacity());
     if (r.HasEventNames) {
         clip += '\t';
         for (int32_t p = 1; p <= P; ++p) {
@@ -375,8 +374,6 @@ bool readTable(std::string_view bytes, const std::string& path, size_t runCount,
     std::fill(r.PristineData.column(0), r.PristineData.column(0) + r.PristineData.stride(), 0.0f);
     for (int32_t p = 1; p <= P; ++p) r.PristineData(0, p) = 0.0f;
     if (layout.named) {
-        r.EventNames.reserve(static_cast<size_t>(events) + 1);
-        AdviseHugePages(r.EventNames.data(), r.EventNames.capacity() * sizeof(std::string));
         r.EventNames.assign(static_cast<size_t>(events) + 1, std::string());
         r.HasEventNames = true;
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/Compensation.h"
@@ -53,35 +54,39 @@ TEST(Compensation, SubtractsSharesOfTheUncompensatedValues) {
     EXPECT_TRUE(sameBits(f.WorkingData(1, 2), 400.0f));
 }
 
-// Many events (more than one processing block), every coefficient non-zero,
-// the diagonal included: the result must equal the plain triple loop with a
-// 32-bit rounding after each subtraction, in the order i, j, e.
+// Many events (more than one processing block, and counts that split over
+// several cores unevenly), every coefficient non-zero, the diagonal
+// included: the result must equal the plain triple loop with a 32-bit
+// rounding after each subtraction, in the order i, j, e.
 TEST(Compensation, MatchesThePlainLoopOrderOverManyEvents) {
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> values(-500.0f, 260000.0f);
-    std::uniform_real_distribution<float> shares(-0.3f, 0.3f);
-    const int32_t events = 10007, parameters = 5;
-    std::vector<float> stored(static_cast<size_t>(events + 1) * (parameters + 1));
-    for (float& v : stored) v = values(rng);
-    FileRecord f = makeRecord(events, parameters, [&](int32_t e, int32_t p) {
-        return stored[static_cast<size_t>(p) * (events + 1) + e];
-    });
-    for (int32_t i = 1; i <= parameters; ++i)
-        for (int32_t j = 1; j <= parameters; ++j) f.CompensationMatrix(i, j) = shares(rng);
-    f.CompensationMatrix(2, 3) = 0.0f;  // a zero share subtracts nothing
-    f.CompensationOn = true;
-    ApplyCompensation(f);
+    const int32_t parameters = 5;
+    for (const int32_t events : {10007, 131073, 65536 * 3 + 4095, 65536 * 9 + 7}) {
+        SCOPED_TRACE("events " + std::to_string(events));
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> values(-500.0f, 260000.0f);
+        std::uniform_real_distribution<float> shares(-0.3f, 0.3f);
+        std::vector<float> stored(static_cast<size_t>(events + 1) * (parameters + 1));
+        for (float& v : stored) v = values(rng);
+        FileRecord f = makeRecord(events, parameters, [&](int32_t e, int32_t p) {
+            return stored[static_cast<size_t>(p) * static_cast<size_t>(events + 1) + static_cast<size_t>(e)];
+        });
+        for (int32_t i = 1; i <= parameters; ++i)
+            for (int32_t j = 1; j <= parameters; ++j) f.CompensationMatrix(i, j) = shares(rng);
+        f.CompensationMatrix(2, 3) = 0.0f;  // a zero share subtracts nothing
+        f.CompensationOn = true;
+        ApplyCompensation(f);
 
-    EventMatrix<float> expected = f.PristineData;
-    for (int32_t i = 1; i <= parameters; ++i)
-        for (int32_t j = 1; j <= parameters; ++j)
+        EventMatrix<float> expected = f.PristineData;
+        for (int32_t i = 1; i <= parameters; ++i)
+            for (int32_t j = 1; j <= parameters; ++j)
+                for (int32_t e = 1; e <= events; ++e)
+                    expected(e, j) = static_cast<float>(static_cast<double>(expected(e, j)) -
+                                                        static_cast<double>(f.CompensationMatrix(i, j)) *
+                                                            static_cast<double>(f.PristineData(e, i)));
+        for (int32_t p = 1; p <= parameters; ++p)
             for (int32_t e = 1; e <= events; ++e)
-                expected(e, j) = static_cast<float>(static_cast<double>(expected(e, j)) -
-                                                    static_cast<double>(f.CompensationMatrix(i, j)) *
-                                                        static_cast<double>(f.PristineData(e, i)));
-    for (int32_t p = 1; p <= parameters; ++p)
-        for (int32_t e = 1; e <= events; ++e)
-            ASSERT_TRUE(sameBits(f.WorkingData(e, p), expected(e, p))) << "event " << e << " parameter " << p;
+                ASSERT_TRUE(sameBits(f.WorkingData(e, p), expected(e, p))) << "event " << e << " parameter " << p;
+    }
 }
 
 // Only events 1..EventCount and parameters 1..ParameterCount are rebuilt;
