@@ -21,7 +21,9 @@
 #include <vector>
 
 #include "core/Compensation.h"
+#include "core/FcsDataDecode.h"
 #include "core/FcsReader.h"
+#include "core/FileKey.h"
 #include "core/LargeBlockAllocator.h"
 #include "core/SharedState.h"
 #include "core/TxtReader.h"
@@ -90,7 +92,33 @@ void BM_ReadFcsFile(benchmark::State& state) {
 // Real time: the read runs on several threads.
 BENCHMARK(BM_ReadFcsFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The reference for BM_ReadFcsFile: the file's DATA bytes read by eight
+// The DATA decode alone, into a fresh event matrix: the part of the read
+// the reference below measures the disk's side of (the rest is the record
+// made from the matrix).
+void BM_DecodeFcsData(benchmark::State& state) {
+    resetSharedState();
+    const std::string path = bigFile().path();
+    const FileRecord probe = ReadFcsFile(path);
+    FcsDataLayout layout;
+    layout.Coding = FcsCoding::Float32;
+    layout.LittleEndian = false;
+    layout.Begin = static_cast<size_t>(probe.DataStart);
+    layout.Masks.assign(kParameters, 0xFFFFFFFFu);
+    layout.LogChannelsPerDecade.assign(kParameters, 0);
+    for (auto _ : state) {
+        FileSource source;
+        std::string reason;
+        if (!source.open(path, reason)) state.SkipWithError(reason.c_str());
+        EventMatrix<float> data;
+        data.resizeForOverwrite(kEvents, kParameters);
+        if (!DecodeFcsData(source, layout, data)) state.SkipWithError("a read failed");
+        benchmark::DoNotOptimize(data.raw().data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kEvents) * kParameters * 4);
+}
+BENCHMARK(BM_DecodeFcsData)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference for BM_ReadFcsFile and BM_DecodeFcsData: the file's DATA bytes read by eight
 // threads, each its own eighth with pread, into memory allocated afresh
 // each time as the reader allocates its event matrix (the same allocator,
 // so both pay the same first touch of new pages).
