@@ -69,6 +69,8 @@ const std::vector<Storage>& storages() {
     return all;
 }
 
+size_t eventBytesOf(const Storage& s) { return s.params.size() * static_cast<size_t>(s.bits) / 8; }
+
 // A file of the storage holding `events` events of the given bytes (as many
 // of them as the events take).
 FcsTestFile fileOf(const Storage& s, size_t events, const std::string& data) {
@@ -79,13 +81,10 @@ FcsTestFile fileOf(const Storage& s, size_t events, const std::string& data) {
     f.ByteOrder = s.order;
     f.Bits = s.bits;
     for (size_t p = 0; p < s.params.size(); ++p) f.param("P" + std::to_string(p + 1), s.params[p].first, s.params[p].second);
-    const size_t eventBytes = s.params.size() * static_cast<size_t>(s.bits) / 8;
-    f.RawData = data.substr(0, events * eventBytes);
+    f.RawData = data.substr(0, events * eventBytesOf(s));
     f.RawEvents = events;
     return f;
 }
-
-size_t eventBytesOf(const Storage& s) { return s.params.size() * static_cast<size_t>(s.bits) / 8; }
 
 // The record as far as the decode makes it, compared bit for bit.
 void expectSameRecord(const FileRecord& got, const FileRecord& want) {
