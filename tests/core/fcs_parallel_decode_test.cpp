@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -96,6 +97,7 @@ void expectSameRecord(const FileRecord& got, const FileRecord& want) {
     ASSERT_EQ(got.PristineData.raw().size(), want.PristineData.raw().size());
     ASSERT_EQ(got.WorkingData.raw().size(), want.WorkingData.raw().size());
     const size_t bytes = sizeof(float) * want.PristineData.raw().size();
+    if (bytes == 0) return;
     EXPECT_EQ(std::memcmp(got.PristineData.raw().data(), want.PristineData.raw().data(), bytes), 0);
     EXPECT_EQ(std::memcmp(got.WorkingData.raw().data(), want.WorkingData.raw().data(), bytes), 0);
 }
@@ -142,6 +144,24 @@ TEST_F(FcsParallelDecode, ALargeFileReadOnSeveralThreadsIsTheOneThreadRecord) {
         expectSameRecord(ReadFcsFile(dir.file("a.fcs")), one);
         expectSameRecord(ReadFcsFile(dir.file("a.fcs"), FcsDecodeSplit{7, 1000}), one);
     }
+}
+
+// Instruments' own files (their values are checked against independent
+// figures where they are read whole) read the same cut into many runs.
+TEST_F(FcsParallelDecode, RealFilesCutIntoRunsReadAsOnOneThread) {
+    if (!std::filesystem::is_directory(QV_TESTDATA_DIR))
+        GTEST_SKIP() << "the folder of real instrument files " << QV_TESTDATA_DIR << " is not there";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(QV_TESTDATA_DIR)) {
+        const std::string path = entry.path().string();
+        if (!path.ends_with(".fcs") && !path.ends_with(".lmd")) continue;
+        SCOPED_TRACE(path);
+        ++files;
+        const FileRecord one = ReadFcsFile(path, FcsDecodeSplit{1, 0});
+        for (const FcsDecodeSplit& split : {FcsDecodeSplit{8, 1}, FcsDecodeSplit{7, 100}, FcsDecodeSplit{3, 0}})
+            expectSameRecord(ReadFcsFile(path, split), one);
+    }
+    EXPECT_GT(files, 0);
 }
 
 // DATA cut short loads its whole events only, however the decode is cut.
