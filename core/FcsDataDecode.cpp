@@ -13,6 +13,8 @@ namespace qv {
 
 namespace {
 
+size_t valueBytes(FcsCoding coding) { return coding == FcsCoding::UInt16 ? 2 : 4; }
+
 inline uint32_t load32(const unsigned char* b, bool little) {
     return little ? (uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24)
                   : (uint32_t{b[3]} | uint32_t{b[2]} << 8 | uint32_t{b[1]} << 16 | uint32_t{b[0]} << 24);
@@ -142,7 +144,7 @@ bool DecodeFcsData(ByteSource& source, const FcsDataLayout& layout, EventMatrix<
     if (events <= 0 || P <= 0) return true;
     std::vector<float*> columns(static_cast<size_t>(P));
     for (int32_t p = 1; p <= P; ++p) columns[static_cast<size_t>(p - 1)] = data.column(p);
-    const size_t eventBytes = FcsValueBytes(layout.Coding) * static_cast<size_t>(P);
+    const size_t eventBytes = valueBytes(layout.Coding) * static_cast<size_t>(P);
     const size_t count = static_cast<size_t>(events);
     const size_t runs = split.Runs != 0 ? std::min(split.Runs, count)
                                         : ChunkCount(count, std::max<size_t>(1, RunBytes / eventBytes));

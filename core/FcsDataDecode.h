@@ -40,9 +40,6 @@ struct FcsDecodeSplit {
 // The bits an integer of a parameter with the declared range may use.
 uint32_t FcsIntegerMask(double declaredRange, FcsCoding coding);
 
-// Bytes per value of a coding.
-inline size_t FcsValueBytes(FcsCoding coding) { return coding == FcsCoding::UInt16 ? 2 : 4; }
-
 // Decodes events 1..data.maxEvent() of columns 1..data.maxColumn() from
 // `source`; row 0 and column 0 are left as they are. False when a read
 // fails (the matrix then holds part of the data).
