@@ -2,18 +2,29 @@
 // million events of twelve 32-bit float parameters, read, then compensated
 // with a 12 x 12 matrix of 20 non-zero shares), and a text table of a
 // million events of ten parameters as "Open TXT file..." does, the
-// clipboard copy of the table included (goal: under a second).
+// clipboard copy of the table included (goal: under a second). Beside the
+// FCS read stands what the disk alone allows: eight threads reading the same
+// DATA bytes into fresh memory (goal: the read within twice that).
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/Compensation.h"
+#include "core/FcsDataDecode.h"
 #include "core/FcsReader.h"
+#include "core/FileKey.h"
+#include "core/LargeBlockAllocator.h"
 #include "core/SharedState.h"
 #include "core/TxtReader.h"
 #include "tests/support/core/FcsTestWriter.h"
@@ -78,7 +89,72 @@ void BM_ReadFcsFile(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kEvents);
 }
-BENCHMARK(BM_ReadFcsFile)->Unit(benchmark::kMillisecond);
+// Real time: the read runs on several threads.
+BENCHMARK(BM_ReadFcsFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The DATA decode alone, into a fresh event matrix: the part of the read
+// the reference below measures the disk's side of (the rest is the record
+// made from the matrix).
+void BM_DecodeFcsData(benchmark::State& state) {
+    resetSharedState();
+    const std::string path = bigFile().path();
+    const FileRecord probe = ReadFcsFile(path);
+    FcsDataLayout layout;
+    layout.Coding = FcsCoding::Float32;
+    layout.LittleEndian = false;
+    layout.Begin = static_cast<size_t>(probe.DataStart);
+    layout.Masks.assign(kParameters, 0xFFFFFFFFu);
+    layout.LogChannelsPerDecade.assign(kParameters, 0);
+    for (auto _ : state) {
+        FileSource source;
+        std::string reason;
+        if (!source.open(path, reason)) state.SkipWithError(reason.c_str());
+        EventMatrix<float> data;
+        data.resizeForOverwrite(kEvents, kParameters);
+        if (!DecodeFcsData(source, layout, data)) state.SkipWithError("a read failed");
+        benchmark::DoNotOptimize(data.raw().data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kEvents) * kParameters * 4);
+}
+BENCHMARK(BM_DecodeFcsData)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference for BM_ReadFcsFile and BM_DecodeFcsData: the file's DATA bytes read by eight
+// threads, each its own eighth with pread, into memory allocated afresh
+// each time as the reader allocates its event matrix (the same allocator,
+// so both pay the same first touch of new pages).
+void BM_PreadDataEightThreads(benchmark::State& state) {
+    resetSharedState();
+    const std::string path = bigFile().path();
+    const FileRecord probe = ReadFcsFile(path);
+    const size_t begin = static_cast<size_t>(probe.DataStart);
+    const size_t bytes = static_cast<size_t>(kEvents) * kParameters * 4;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) state.SkipWithError("the file could not be opened");
+    constexpr size_t threads = 8;
+    for (auto _ : state) {
+        std::vector<char, LargeBlockAllocator<char>> data;
+        data.resize(bytes);  // left unset: the reads write every byte
+        std::vector<std::thread> readers;
+        std::vector<char> failed(threads, 0);
+        for (size_t t = 0; t < threads; ++t) {
+            readers.emplace_back([&, t] {
+                size_t at = bytes / threads * t;
+                const size_t end = t + 1 == threads ? bytes : bytes / threads * (t + 1);
+                while (at < end) {
+                    const ssize_t n = ::pread(fd, data.data() + at, end - at, static_cast<off_t>(begin + at));
+                    if (n <= 0) { failed[t] = 1; return; }
+                    at += static_cast<size_t>(n);
+                }
+            });
+        }
+        for (std::thread& reader : readers) reader.join();
+        if (std::find(failed.begin(), failed.end(), 1) != failed.end()) state.SkipWithError("a read failed");
+        benchmark::DoNotOptimize(data.data());
+    }
+    if (fd >= 0) ::close(fd);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_PreadDataEightThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole opening: read, then compensation of the working data.
 void BM_ReadFcsFileAndCompensate(benchmark::State& state) {
@@ -96,7 +172,7 @@ void BM_ReadFcsFileAndCompensate(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kEvents);
 }
-BENCHMARK(BM_ReadFcsFileAndCompensate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFcsFileAndCompensate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr int32_t kTableEvents = 1000000;
 constexpr int kTableParameters = 10;

@@ -1,19 +1,19 @@
 #include "core/FcsReader.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
 
+#include "core/FcsDataDecode.h"
 #include "core/FiniteFloat.h"
 #include "core/Numbers.h"
 #include "core/ParameterName.h"
+#include "core/RaceHook.h"
 #include "core/RegularFile.h"
 #include "core/SharedState.h"
 #include "core/TextUtil.h"
-#include "core/VectorState.h"
 
 namespace qv {
 
@@ -400,84 +400,6 @@ bool refuse(FileRecord& r, std::string reason) {
     return false;
 }
 
-enum class Coding { Float32, UInt16, UInt32 };
-
-inline uint32_t load32(const unsigned char* b, bool little) {
-    return little ? (uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24)
-                  : (uint32_t{b[3]} | uint32_t{b[2]} << 8 | uint32_t{b[1]} << 16 | uint32_t{b[0]} << 24);
-}
-
-template <class Decode>
-void decodeEvents(const unsigned char* src, int32_t first, int32_t last, const std::vector<float*>& columns,
-                  size_t width, Decode decode) {
-    const size_t params = columns.size();
-    float* const* cols = columns.data();
-    for (int32_t e = first; e <= last; ++e) {
-        for (size_t p = 0; p < params; ++p) {
-            cols[p][e] = decode(src, p);
-            src += width;
-        }
-    }
-}
-
-// Decodes events first..last from src, which holds exactly those events.
-// Integers keep only the bits of their parameter's mask (masks[p] for
-// columns[p]); a float that is no number or infinite is made finite here,
-// the one place a file's floats enter the data.
-void decodeData(const unsigned char* src, int32_t first, int32_t last, const std::vector<float*>& columns,
-                const std::vector<uint32_t>& masks, Coding coding, bool little) {
-    const uint32_t* m = masks.data();
-    switch (coding) {
-    case Coding::Float32:
-        if (little)
-            decodeEvents(src, first, last, columns, 4, [](const unsigned char* b, size_t) { return FiniteFloat(std::bit_cast<float>(load32(b, true))); });
-        else
-            decodeEvents(src, first, last, columns, 4, [](const unsigned char* b, size_t) { return FiniteFloat(std::bit_cast<float>(load32(b, false))); });
-        break;
-    case Coding::UInt32:
-        if (little)
-            decodeEvents(src, first, last, columns, 4, [m](const unsigned char* b, size_t p) { return static_cast<float>(load32(b, true) & m[p]); });
-        else
-            decodeEvents(src, first, last, columns, 4, [m](const unsigned char* b, size_t p) { return static_cast<float>(load32(b, false) & m[p]); });
-        break;
-    case Coding::UInt16:
-        if (little)
-            decodeEvents(src, first, last, columns, 2, [m](const unsigned char* b, size_t p) { return static_cast<float>((b[0] | b[1] << 8) & m[p]); });
-        else
-            decodeEvents(src, first, last, columns, 2, [m](const unsigned char* b, size_t p) { return static_cast<float>((b[0] << 8 | b[1]) & m[p]); });
-        break;
-    }
-}
-
-// The bits an integer of a parameter with the declared range may use: the
-// smallest all-ones mask that covers range - 1, within the value's width.
-// Instruments keep flags in the bits above, which are no part of the value.
-// A range below 1 says nothing about the bits and masks none.
-uint32_t integerMask(double declaredRange, Coding coding) {
-    const uint64_t all = coding == Coding::UInt16 ? 0xFFFFu : 0xFFFFFFFFu;
-    const double whole = std::nearbyint(declaredRange);
-    if (!(whole >= 1)) return static_cast<uint32_t>(all);
-    if (whole - 1 >= static_cast<double>(all)) return static_cast<uint32_t>(all);
-    const uint64_t top = static_cast<uint64_t>(whole) - 1;
-    return static_cast<uint32_t>(std::min(all, std::bit_ceil(top + 1) - 1));
-}
-
-// Log data stored as channels: each value v becomes 10 ^ (v / c). The
-// channels of a large 16-bit column go through a table of every value.
-// A channel never becomes infinite, whether stored as an integer or as a
-// float: a statistic over the column stays a number.
-void lineariseLog(float* column, int32_t events, int32_t channelsPerDecade, Coding coding) {
-    const double c = channelsPerDecade;
-    ClearUpperVectorHalves();  // one power per value
-    if (coding == Coding::UInt16 && events > 16384) {
-        std::vector<float> table(65536);
-        for (size_t k = 0; k < table.size(); ++k) table[k] = FiniteFloat(std::pow(10.0, static_cast<double>(k) / c));
-        for (int32_t e = 1; e <= events; ++e) column[e] = table[static_cast<uint32_t>(column[e])];
-        return;
-    }
-    for (int32_t e = 1; e <= events; ++e) column[e] = FiniteFloat(std::pow(10.0, static_cast<double>(column[e]) / c));
-}
-
 bool headerNumber(std::string_view bytes, size_t at, int32_t& out) {
     out = 0;
     if (at >= bytes.size()) return true;
@@ -491,7 +413,7 @@ bool headerNumber(std::string_view bytes, size_t at, int32_t& out) {
 
 // Parses the file and decodes its DATA into PristineData; the working copy
 // and the membership table are made afterwards from the record alone.
-bool decodeFcs(ByteSource& source, const std::string& path, FileRecord& r) {
+bool decodeFcs(ByteSource& source, const std::string& path, FcsDecodeSplit split, FileRecord& r) {
     const size_t size = source.size();
     if (size == 0) return refuse(r, "the file is empty");
     std::string bytes(size < HeaderLength ? size : HeaderLength, '\0');
@@ -580,20 +502,20 @@ bool decodeFcs(ByteSource& source, const std::string& path, FileRecord& r) {
     // How the values are stored.
     const std::string_view dataType = trimBlanks(r.DataType);
     const std::string_view byteOrder = trimBlanks(r.ByteOrder);
-    Coding coding = Coding::Float32;
+    FcsDataLayout layout;
+    FcsCoding& coding = layout.Coding;
     if (dataType == "F") {
         if (r.BitsPerValue != 32)
             return refuse(r, std::to_string(r.BitsPerValue) + "-bit floats are not supported");
     } else if (dataType == "I") {
-        if (r.BitsPerValue == 16) coding = Coding::UInt16;
-        else if (r.BitsPerValue == 32) coding = Coding::UInt32;
+        if (r.BitsPerValue == 16) coding = FcsCoding::UInt16;
+        else if (r.BitsPerValue == 32) coding = FcsCoding::UInt32;
         else return refuse(r, std::to_string(r.BitsPerValue) + "-bit integers are not supported");
     } else {
         return refuse(r, "data type \"" + r.DataType + "\" is not supported");
     }
-    bool little = false;
-    if (byteOrder == "1,2,3,4" || byteOrder == "1,2") little = true;
-    else if (byteOrder == "4,3,2,1" || byteOrder == "2,1") little = false;
+    if (byteOrder == "1,2,3,4" || byteOrder == "1,2") layout.LittleEndian = true;
+    else if (byteOrder == "4,3,2,1" || byteOrder == "2,1") layout.LittleEndian = false;
     else return refuse(r, "byte order \"" + r.ByteOrder + "\" is not supported");
 
     // Compensation.
@@ -674,30 +596,20 @@ bool decodeFcs(ByteSource& source, const std::string& path, FileRecord& r) {
     r.PristineData.resizeForOverwrite(events, P);
     std::fill_n(r.PristineData.column(0), r.PristineData.stride(), 0.0f);
     for (int32_t p = 1; p <= P; ++p) r.PristineData(0, p) = 0.0f;
-    std::vector<float*> columns(static_cast<size_t>(P));
-    std::vector<uint32_t> masks(static_cast<size_t>(P));
-    for (int32_t p = 1; p <= P; ++p) {
-        columns[static_cast<size_t>(p - 1)] = r.PristineData.column(p);
-        masks[static_cast<size_t>(p - 1)] = integerMask(declaredRanges[static_cast<size_t>(p)], coding);
-    }
-    // DATA is read in blocks of whole events, about a megabyte each.
-    const int32_t blockEvents = static_cast<int32_t>(std::max<size_t>(1, (size_t{1} << 20) / eventBytes));
-    std::vector<char> block;
-    for (int32_t first = 1; first <= events; first += blockEvents) {
-        const int32_t last = std::min(events, first + blockEvents - 1);
-        const size_t length = static_cast<size_t>(last - first + 1) * eventBytes;
-        block.resize(length);
-        if (!source.read(dataBegin + static_cast<size_t>(first - 1) * eventBytes, length, block.data()))
-            return refuse(r, "the file could not be read");
-        decodeData(reinterpret_cast<const unsigned char*>(block.data()), first, last, columns, masks, coding, little);
-    }
-
+    layout.Begin = dataBegin;
+    layout.Masks.resize(static_cast<size_t>(P));
+    layout.LogChannelsPerDecade.assign(static_cast<size_t>(P), 0);
     for (int32_t p = 1; p <= P; ++p) {
         const ParameterInfo& info = r.Parameters[static_cast<size_t>(p)];
-        if (!info.IsLog) continue;
-        const int32_t c = fixedDecades ? 256 : CLng(info.Range / std::log10(static_cast<double>(info.Range)));
-        lineariseLog(r.PristineData.column(p), events, c, coding);
+        layout.Masks[static_cast<size_t>(p - 1)] = FcsIntegerMask(declaredRanges[static_cast<size_t>(p)], coding);
+        // Log data is stored as channels, made linear as it is decoded; the
+        // range is at least 2, so a log parameter never gets 0 here.
+        if (info.IsLog)
+            layout.LogChannelsPerDecade[static_cast<size_t>(p - 1)] =
+                fixedDecades ? 256 : CLng(info.Range / std::log10(static_cast<double>(info.Range)));
     }
+    AtRaceMoment(RaceMoment::BeforeDataRead, path);
+    if (!DecodeFcsData(source, layout, r.PristineData, split)) return refuse(r, "the file could not be read");
 
     // Display marks change the axis only, never the values.
     for (int32_t p = 1; p <= P; ++p) {
@@ -721,14 +633,18 @@ void finishRecord(FileRecord& r) {
 
 }  // namespace
 
-FileRecord ReadFcsData(std::string_view bytes, const std::string& path) {
+FileRecord ReadFcsData(std::string_view bytes, const std::string& path) { return ReadFcsData(bytes, path, {}); }
+
+FileRecord ReadFcsData(std::string_view bytes, const std::string& path, FcsDecodeSplit split) {
     FileRecord r;
     MemorySource source(bytes);
-    if (decodeFcs(source, path, r)) finishRecord(r);
+    if (decodeFcs(source, path, split, r)) finishRecord(r);
     return r;
 }
 
-FileRecord ReadFcsFile(const std::string& path) {
+FileRecord ReadFcsFile(const std::string& path) { return ReadFcsFile(path, {}); }
+
+FileRecord ReadFcsFile(const std::string& path, FcsDecodeSplit split) {
     FileRecord r;
     FileSource source;
     std::string reason;
@@ -736,7 +652,7 @@ FileRecord ReadFcsFile(const std::string& path) {
         refuse(r, reason);
         return r;
     }
-    if (decodeFcs(source, path, r)) {
+    if (decodeFcs(source, path, split, r)) {
         finishRecord(r);
         r.LoadedStamp = source.stamp();
     }

@@ -5,8 +5,8 @@
 // file holds it, split into keyword-value pairs with its own delimiter, and
 // keywords are looked up among the pairs by their search texts. The DATA
 // segment is then read in blocks of whole events and decoded straight into
-// the record's flat event matrices, so the file itself is never held in
-// memory whole. An integer keeps only the bits its $PnR needs. The reader
+// the record's flat event matrices, a large one in runs on several threads
+// (core/FcsDataDecode.h), so the file itself is never held in memory whole. An integer keeps only the bits its $PnR needs. The reader
 // does not compensate: the opening code copies the record into its
 // FileTable slot and applies compensation there.
 //
@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/FcsDataDecode.h"
 #include "core/FileKey.h"
 #include "core/FileRecord.h"
 
@@ -34,6 +35,9 @@ std::string LoadErrorMessage(const FileRecord& refused);
 FileRecord ReadFcsFile(const std::string& path);
 // The same from bytes already in memory; `path` only names the file.
 FileRecord ReadFcsData(std::string_view bytes, const std::string& path);
+// Both with the DATA decode cut as `split` says rather than by its size.
+FileRecord ReadFcsFile(const std::string& path, FcsDecodeSplit split);
+FileRecord ReadFcsData(std::string_view bytes, const std::string& path, FcsDecodeSplit split);
 
 // True when the file is at least 6 bytes long and begins "FCS3.0" or "FCS2.0".
 bool IsFcsFile(const std::string& path);

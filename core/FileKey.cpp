@@ -64,30 +64,23 @@ bool MemorySource::read(size_t offset, size_t length, char* out) {
 }
 
 FileSource::~FileSource() {
-    if (file_ != nullptr) std::fclose(file_);
+    if (fd_ >= 0) ::close(fd_);
 }
 
 bool FileSource::open(const std::string& path, std::string& reason) {
     std::uintmax_t size = 0;
-    const int fd = openForReading(path, size, reason);
-    if (fd < 0) return false;
-    file_ = ::fdopen(fd, "rb");
-    if (file_ == nullptr) {
-        const int error = errno;
-        ::close(fd);
-        reason = std::string("the file could not be opened: ") + std::strerror(error);
-        return false;
-    }
+    fd_ = openForReading(path, size, reason);
+    if (fd_ < 0) return false;
     size_ = static_cast<size_t>(size);
-    if (const std::optional<LookedEntry> opened = LookAtOpenFile(fd)) stamp_ = opened->stamp;
+    if (const std::optional<LookedEntry> opened = LookAtOpenFile(fd_)) stamp_ = opened->stamp;
     return true;
 }
 
 bool FileSource::read(size_t offset, size_t length, char* out) {
-    if (file_ == nullptr || offset > size_ || length > size_ - offset) return false;
+    if (fd_ < 0 || offset > size_ || length > size_ - offset) return false;
     if (length == 0) return true;
-    if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return false;
-    return std::fread(out, 1, length, file_) == length;
+    const long long n = ReadFromFileAt(fd_, offset, out, length);
+    return n >= 0 && static_cast<size_t>(n) == length;
 }
 
 void SplitPath(const std::string& path, std::string& folder, std::string& fileName) {

@@ -47,7 +47,7 @@ public:
     virtual ~ByteSource() = default;
     virtual size_t size() const = 0;
     // Copies `length` bytes from `offset` into `out`; false when they lie
-    // beyond the end or cannot be read.
+    // beyond the end or cannot be read. Several threads may read at once.
     virtual bool read(size_t offset, size_t length, char* out) = 0;
 };
 
@@ -76,7 +76,7 @@ public:
     const std::optional<EntryStamp>& stamp() const { return stamp_; }
 
 private:
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
     size_t size_ = 0;
     std::optional<EntryStamp> stamp_;
 };

@@ -28,6 +28,9 @@ enum class RaceMoment {
     // A line appended to the file `path` failed part way; what of it
     // reached the file is about to be taken back.
     BeforeTakeBack,
+    // A data file `path` has been opened, its size taken and its keywords
+    // read; its DATA is about to be read.
+    BeforeDataRead,
 };
 
 using RaceHook = std::function<void(RaceMoment moment, const std::string& path)>;

@@ -110,10 +110,15 @@ int OpenRegularFile(const std::string& path, int* systemError, RegularOpen how) 
     return -1;
 }
 
-long long ReadFromFile(int fd, char* out, size_t length) {
+namespace {
+
+// Calls readSome(out + done, length - done, done) until `length` bytes are
+// in, the file ends or a call fails, going on after interrupted calls.
+template <class ReadSome>
+long long readFully(char* out, size_t length, ReadSome readSome) {
     size_t done = 0;
     while (done < length) {
-        const ssize_t n = ::read(fd, out + done, length - done);
+        const ssize_t n = readSome(out + done, length - done, done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return -1;
@@ -122,6 +127,18 @@ long long ReadFromFile(int fd, char* out, size_t length) {
         done += static_cast<size_t>(n);
     }
     return static_cast<long long>(done);
+}
+
+}  // namespace
+
+long long ReadFromFile(int fd, char* out, size_t length) {
+    return readFully(out, length, [fd](char* to, size_t n, size_t) { return ::read(fd, to, n); });
+}
+
+long long ReadFromFileAt(int fd, size_t offset, char* out, size_t length) {
+    return readFully(out, length, [fd, offset](char* to, size_t n, size_t done) {
+        return ::pread(fd, to, n, static_cast<off_t>(offset + done));
+    });
 }
 
 RegularFile::~RegularFile() {

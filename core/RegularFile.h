@@ -29,6 +29,9 @@ int OpenRegularFile(const std::string& path, int* systemError = nullptr, Regular
 // going on after interrupted calls and short reads; the number read (fewer
 // only at the end of the file), or -1 on a failure.
 long long ReadFromFile(int fd, char* out, size_t length);
+// The same from `offset` on, leaving the descriptor's position as it is:
+// several threads may read one descriptor at once.
+long long ReadFromFileAt(int fd, size_t offset, char* out, size_t length);
 
 // An open regular file, closed when it goes.
 class RegularFile {
