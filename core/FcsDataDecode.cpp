@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "core/FileKey.h"
 #include "core/FiniteFloat.h"
@@ -138,7 +139,8 @@ uint32_t FcsIntegerMask(double declaredRange, FcsCoding coding) {
     return static_cast<uint32_t>(std::min(all, std::bit_ceil(top + 1) - 1));
 }
 
-bool DecodeFcsData(ByteSource& source, const FcsDataLayout& layout, EventMatrix<float>& data, FcsDecodeSplit split) {
+bool DecodeFcsData(ByteSource& source, const FcsDataLayout& layout, EventMatrix<float>& data, FcsDecodeSplit split,
+                   EventMatrix<float>* copy) {
     const int32_t events = data.maxEvent();
     const int32_t P = data.maxColumn();
     if (events <= 0 || P <= 0) return true;
@@ -168,6 +170,9 @@ bool DecodeFcsData(ByteSource& source, const FcsDataLayout& layout, EventMatrix<
             for (size_t p = 0; p < columns.size(); ++p)
                 if (layout.LogChannelsPerDecade[p] != 0)
                     lineariseLog(columns[p], first, last, layout.LogChannelsPerDecade[p], tables.tableOf[p]);
+            if (copy)
+                for (int32_t p = 1; p <= P; ++p)
+                    std::memcpy(copy->column(p) + first, columns[static_cast<size_t>(p - 1)] + first, n * sizeof(float));
         }
     });
     return std::find(failed.begin(), failed.end(), 1) == failed.end();

@@ -41,9 +41,11 @@ struct FcsDecodeSplit {
 uint32_t FcsIntegerMask(double declaredRange, FcsCoding coding);
 
 // Decodes events 1..data.maxEvent() of columns 1..data.maxColumn() from
-// `source`; row 0 and column 0 are left as they are. False when a read
-// fails (the matrix then holds part of the data).
+// `source`; row 0 and column 0 are left as they are. With `copy` (a matrix
+// of the same size) each decoded block is copied there too while it is still
+// in the cache, so the working copy is not a second pass over the whole
+// matrix. False when a read fails (the matrices then hold part of the data).
 bool DecodeFcsData(ByteSource& source, const FcsDataLayout& layout, EventMatrix<float>& data,
-                   FcsDecodeSplit split = {});
+                   FcsDecodeSplit split = {}, EventMatrix<float>* copy = nullptr);
 
 }  // namespace qv

@@ -592,10 +592,13 @@ bool decodeFcs(ByteSource& source, const std::string& path, FcsDecodeSplit split
     r.EventCount = events;
     r.EventsLoaded = events;
 
-    // Every element is written below: index 0 here, the events by the decoding.
-    r.PristineData.resizeForOverwrite(events, P);
-    std::fill_n(r.PristineData.column(0), r.PristineData.stride(), 0.0f);
-    for (int32_t p = 1; p <= P; ++p) r.PristineData(0, p) = 0.0f;
+    // Every element of both matrices is written below: index 0 here, the
+    // events by the decoding, which fills the working copy in the same pass.
+    for (EventMatrix<float>* m : {&r.PristineData, &r.WorkingData}) {
+        m->resizeForOverwrite(events, P);
+        std::fill_n(m->column(0), m->stride(), 0.0f);
+        for (int32_t p = 1; p <= P; ++p) (*m)(0, p) = 0.0f;
+    }
     layout.Begin = dataBegin;
     layout.Masks.resize(static_cast<size_t>(P));
     layout.LogChannelsPerDecade.assign(static_cast<size_t>(P), 0);
@@ -609,7 +612,8 @@ bool decodeFcs(ByteSource& source, const std::string& path, FcsDecodeSplit split
                 fixedDecades ? 256 : CLng(info.Range / std::log10(static_cast<double>(info.Range)));
     }
     AtRaceMoment(RaceMoment::BeforeDataRead, path);
-    if (!DecodeFcsData(source, layout, r.PristineData, split)) return refuse(r, "the file could not be read");
+    if (!DecodeFcsData(source, layout, r.PristineData, split, &r.WorkingData))
+        return refuse(r, "the file could not be read");
 
     // Display marks change the axis only, never the values.
     for (int32_t p = 1; p <= P; ++p) {
@@ -626,8 +630,6 @@ bool decodeFcs(ByteSource& source, const std::string& path, FcsDecodeSplit split
 }
 
 void finishRecord(FileRecord& r) {
-    r.WorkingData.resizeForOverwrite(r.PristineData.maxEvent(), r.PristineData.maxColumn());
-    std::memcpy(r.WorkingData.raw().data(), r.PristineData.raw().data(), sizeof(float) * r.PristineData.raw().size());
     r.Membership.resize(r.EventCount, g.MaxPopulations + g.MaxDefinitions);
 }
 

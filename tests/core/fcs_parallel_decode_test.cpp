@@ -100,6 +100,9 @@ void expectSameRecord(const FileRecord& got, const FileRecord& want) {
     if (bytes == 0) return;
     EXPECT_EQ(std::memcmp(got.PristineData.raw().data(), want.PristineData.raw().data(), bytes), 0);
     EXPECT_EQ(std::memcmp(got.WorkingData.raw().data(), want.WorkingData.raw().data(), bytes), 0);
+    // The working copy is written beside the data as it is decoded: every
+    // element, index 0 included, equals the data it copies.
+    EXPECT_EQ(std::memcmp(got.WorkingData.raw().data(), got.PristineData.raw().data(), bytes), 0);
 }
 
 // Runs and blocks small enough that a file of a few dozen events is cut
