@@ -79,6 +79,15 @@ const BigFile& bigFile() {
     return file;
 }
 
+// Where the file's DATA begins. The record read to learn it is gone before
+// the timing starts: a record held meanwhile would keep the blocks each
+// iteration frees for the next, and the reference would then write memory
+// already in place instead of fresh memory as the reader does.
+size_t dataStartOf(const std::string& path) {
+    const FileRecord probe = ReadFcsFile(path);
+    return static_cast<size_t>(probe.DataStart);
+}
+
 void BM_ReadFcsFile(benchmark::State& state) {
     resetSharedState();
     const std::string path = bigFile().path();
@@ -98,11 +107,10 @@ BENCHMARK(BM_ReadFcsFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_DecodeFcsData(benchmark::State& state) {
     resetSharedState();
     const std::string path = bigFile().path();
-    const FileRecord probe = ReadFcsFile(path);
     FcsDataLayout layout;
     layout.Coding = FcsCoding::Float32;
     layout.LittleEndian = false;
-    layout.Begin = static_cast<size_t>(probe.DataStart);
+    layout.Begin = dataStartOf(path);
     layout.Masks.assign(kParameters, 0xFFFFFFFFu);
     layout.LogChannelsPerDecade.assign(kParameters, 0);
     for (auto _ : state) {
@@ -125,8 +133,7 @@ BENCHMARK(BM_DecodeFcsData)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_PreadDataEightThreads(benchmark::State& state) {
     resetSharedState();
     const std::string path = bigFile().path();
-    const FileRecord probe = ReadFcsFile(path);
-    const size_t begin = static_cast<size_t>(probe.DataStart);
+    const size_t begin = dataStartOf(path);
     const size_t bytes = static_cast<size_t>(kEvents) * kParameters * 4;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) state.SkipWithError("the file could not be opened");
