@@ -117,6 +117,12 @@ FileRecord readTxt(const std::string& path, Clipboard clipboard = Clipboard::Fil
     return std::move(result.Record);
 }
 
+// A record just read holds its data in the working copy already; only a
+// file that asks for compensation takes a pass over it.
+void compensateJustRead(FileRecord& record) {
+    if (record.CompensationOn) ApplyCompensation(record);
+}
+
 // A file reopened from a sheet, an autosave or a package: the sheet names
 // no reader, so the file's content chooses one, the FCS reader for an FCS
 // header and the text reader otherwise. The user's clipboard stays as it is.
@@ -316,7 +322,7 @@ LoadResult loadFile(std::string path, int window, int fileSlot, int ownSlot) {
             out.outcome = LoadOutcome::Refused;
             return out;
         }
-        ApplyCompensation(record);
+        compensateJustRead(record);
         slot = fileSlot;
     } else {
         const int32_t key = ComputeFileKey(path);
@@ -361,7 +367,7 @@ LoadResult loadFile(std::string path, int window, int fileSlot, int ownSlot) {
                 }
             }
             FileRecord& record = g.FileTable[free];
-            ApplyCompensation(record);
+            compensateJustRead(record);
             RecomputeAllPopulations();
             result = true;
             slot = free;
