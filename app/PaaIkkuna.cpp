@@ -161,12 +161,12 @@ void PaaIkkuna::MDIForm_Load() {
     // running copy holds means a run ended another way. Each ended run is
     // offered once, the newest first, until one is recovered: the program
     // holds one workspace, and the rest wait for a later start.
-    sheetStore().findLeftAutosaves();
-    while (sheetStore().nextRecoveryOffer()) {
+    sheetStore().autosaves().findLeft();
+    while (sheetStore().autosaves().nextOffer()) {
         const MsgAnswer answer =
             showMessage(QStringLiteral("Quorvane was not closed properly. You want to recover the view?"),
                         QStringLiteral("Recovery"), MsgButtons::YesNo);
-        if (const std::optional<QString> recovered = sheetStore().answerRecoveryOffer(answer == MsgAnswer::Yes))
+        if (const std::optional<QString> recovered = sheetStore().autosaves().answerOffer(answer == MsgAnswer::Yes))
             LataaNakyma(*recovered);
     }
 
@@ -462,7 +462,7 @@ void PaaIkkuna::UnloadAll() {
         file.Membership.release();
     }
     // A file that can't be deleted is left; the program ends all the same.
-    sheetStore().removeOwnAutosaves();
+    sheetStore().autosaves().removeOwn();
     exited_ = true;
     hide();
     // Ends the event loop the program runs in. Without a running loop (tests

@@ -87,7 +87,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("# Quorvane Analysis sheet\r\n");
         f.close();
-        if (main_) main_->sheetStore().claimAutosave(autosavePath());
+        if (main_) main_->sheetStore().autosaves().claim(autosavePath());
     }
 
     StandInWindow* standIn(int id) { return qobject_cast<StandInWindow*>(windowAt(id)); }
