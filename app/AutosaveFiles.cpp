@@ -1,6 +1,7 @@
 #include "app/AutosaveFiles.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include "app/model/FileSystemText.h"
 #include "app/model/ProgramFolder.h"
 #include "core/AtomicFile.h"
+#include "core/RegularFile.h"
 
 namespace qv {
 
@@ -62,7 +64,22 @@ void removeIfStillHolds(const std::string& path, const FileIdentity& identity) {
     if (identity.Exists) RemoveIfNamesFile(path, identity.Device, identity.Inode, Links::Follow);
 }
 
+// The run mark the autosave `path` carries; empty for none. Read through
+// a link of the user's as its load would be; never from anything but a
+// plain file.
+std::string runMarkOf(const std::string& path) {
+    const RegularFile file(path);
+    if (!file.isOpen()) return {};
+    std::string start(AutosaveRunMarkReach, '\0');
+    const long long read = ReadFromFile(file.fd(), start.data(), start.size());
+    if (read <= 0) return {};
+    start.resize(static_cast<size_t>(read));
+    return AutosaveRunMarkIn(start);
+}
+
 }  // namespace
+
+AutosaveFiles::AutosaveFiles() : runMark_(AutosaveRunMark(QRandomGenerator::system()->generate64())) {}
 
 QString AutosaveFiles::target() const { return lastAutosave_.isEmpty() ? autosaveFilePath() : lastAutosave_; }
 
@@ -128,6 +145,9 @@ void AutosaveFiles::findLeft() {
             letGoOfName(*bytes);
             continue;
         }
+        // Which run wrote it, a running copy's too: that run's other files
+        // are its as well.
+        if (!fact.anotherUsers) fact.run = runMarkOf(*bytes);
         found.push_back(fact);
         left_.emplace_back(*bytes, IdentifyFile(*bytes));
     }

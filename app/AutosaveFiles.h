@@ -29,6 +29,13 @@ struct AutosaveWriting {
 
 class AutosaveFiles {
 public:
+    // A run of its own, with a new mark.
+    AutosaveFiles();
+
+    // The mark this run writes into each of its autosaves, by which a later
+    // start knows the files one run left, wherever they are.
+    const std::string& runMark() const { return runMark_; }
+
     // Writes the autosave text: next to the program first, every time, and
     // in the application data folder only when that fails. On a failure
     // the message names every folder tried; with `allDenied` it says that
@@ -89,6 +96,7 @@ private:
     // names; a refused one is only written over and removed at the exit.
     void claim(const std::string& path, const FileIdentity& identity, bool refused);
 
+    std::string runMark_;
     QString lastAutosave_;
     // The left autosaves found at the start, the facts the rule decides on,
     // and their paths' bytes and files as found, in the same order.

@@ -81,11 +81,12 @@ bool isWindowTypeName(const std::string& type) {
 // change the tables under it.
 void processPendingEvents() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
-// The whole workspace as sheet text; a package's data follows its marker.
-// Throws when a window's lines or a package's data file cannot be had.
-std::string workspaceText(SheetMode mode, const MainMenu& menu) {
+// The whole workspace as sheet text; a package's data follows its marker,
+// an autosave carries the mark of the run writing it. Throws when a window's lines or a package's data file cannot be had.
+std::string workspaceText(SheetMode mode, const MainMenu& menu, const std::string& runMark = {}) {
     SheetContent c;
     c.mode = mode;
+    c.runMark = runMark;
     c.versionText = g.VersionText;
     c.date = dateText();
     c.maxPopulations = g.MaxPopulations;
@@ -396,7 +397,7 @@ void SheetStore::write(const QString& modeText) {
     if (*mode == SheetMode::Autosave) {
         std::string text;
         try {
-            text = workspaceText(SheetMode::Autosave, main_.mainMenu());
+            text = workspaceText(SheetMode::Autosave, main_.mainMenu(), autosaves_.runMark());
         } catch (const std::exception& e) {
             reportAutosaveFailure(saveFailedText(autosaveTarget(), e.what()), QStringLiteral("Quorvane"));
             return;

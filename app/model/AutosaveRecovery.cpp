@@ -2,26 +2,68 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <string>
 
 namespace qv {
 
 AutosaveRecovery::AutosaveRecovery(std::vector<FoundAutosave> found) : found_(std::move(found)) {
-    // The files nobody else holds, by name: one name is one ended run.
-    std::map<int, RecoveryOffer> byName;
+    // A mark a running copy holds a file of is a run still going on.
+    std::set<std::string> running;
+    for (const FoundAutosave& file : found_)
+        if (file.heldByRunningCopy && !file.run.empty()) running.insert(file.run);
+    // The files nobody else holds, by their mark: one mark is one ended run,
+    // and a file without one is a run of its own.
+    std::map<std::string, size_t> offerOfRun;
     for (size_t i = 0; i < found_.size(); ++i) {
         const FoundAutosave& file = found_[i];
-        if (!file.anotherUsers && !file.heldByRunningCopy) byName[file.copy].push_back(i);
+        if (file.anotherUsers || file.heldByRunningCopy || running.count(file.run) > 0) continue;
+        if (file.run.empty()) {
+            offers_.push_back({i});
+            continue;
+        }
+        const auto [at, fresh] = offerOfRun.emplace(file.run, offers_.size());
+        if (fresh) offers_.emplace_back();
+        offers_[at->second].push_back(i);
     }
     const auto newer = [this](size_t a, size_t b) { return found_[a].modified > found_[b].modified; };
-    for (auto& [copy, files] : byName) {
-        std::stable_sort(files.begin(), files.end(), newer);
-        offers_.push_back(std::move(files));
-    }
+    for (RecoveryOffer& files : offers_) std::stable_sort(files.begin(), files.end(), newer);
     // The newest run first; runs of one moment in the order they were found.
     std::stable_sort(offers_.begin(), offers_.end(), [&](const RecoveryOffer& a, const RecoveryOffer& b) {
         if (found_[a.front()].modified != found_[b.front()].modified) return newer(a.front(), b.front());
         return a.front() < b.front();
     });
+}
+
+std::string AutosaveRunMark(unsigned long long randomBits) {
+    static const char digits[] = "0123456789abcdef";
+    std::string mark(16, '0');
+    for (size_t i = mark.size(); i-- > 0; randomBits >>= 4) mark[i] = digits[randomBits & 15U];
+    return mark;
+}
+
+std::string AutosaveRunMarkIn(std::string_view sheetStart) {
+    sheetStart = sheetStart.substr(0, AutosaveRunMarkReach);
+    const std::string key = std::string(AutosaveRunKey) + ":";
+    size_t start = 0;
+    while (start < sheetStart.size()) {
+        size_t end = sheetStart.find('\n', start);
+        // A line cut off by the reach is no whole mark.
+        if (end == std::string_view::npos) return {};
+        std::string_view line = sheetStart.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // The mark stands in the general section, before the populations.
+        if (line.substr(0, 2) == "# " && line != "# Quorvane Analysis sheet") return {};
+        if (line.substr(0, key.size()) == key) {
+            const std::string_view mark = line.substr(key.size());
+            const bool sound = mark.size() == 16 && std::all_of(mark.begin(), mark.end(), [](char c) {
+                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+            });
+            return sound ? std::string(mark) : std::string();
+        }
+        start = end + 1;
+    }
+    return {};
 }
 
 const RecoveryOffer* AutosaveRecovery::nextOffer() const {
@@ -71,7 +113,7 @@ int AutosaveCopyIn(int place, int written, int runCopy, int maxCopies,
     for (int copy = 1; copy <= maxCopies; ++copy) {
         if (!usable(copy)) continue;
         // The same name in the other place free too keeps a fall-back and its
-        // return under one name, which a later start takes as one run.
+        // return under one name, as the user finds it in either place.
         if (use(other, copy) != AutosaveNameUse::Taken) return copy;
         if (firstUsable == 0) firstUsable = copy;
     }

@@ -7,13 +7,21 @@
 //
 // The rule:
 // - An autosave of another user (the file or its lock file), or one whose
-//   lock a running copy holds, is never offered, claimed, written or removed.
-// - The files of one ended run are offered in one question: a run writes
-//   one name (the same in both places where it can), and leaves a file in
-//   each place only when it was killed before its earlier file in the other
-//   place was removed, or when that could not be removed. So the same name
-//   left in both places is one ended run; the question offers its newest
-//   state and its older file goes with the answer.
+//   lock a running copy holds, is never offered, claimed, written or removed;
+//   nor is any file that carries the run mark of one a running copy holds.
+// - Every place is looked in, also a folder this run cannot write: a
+//   workspace left there is offered like any other.
+// - A run writes its own mark (AutosaveRunMarkLine) into every autosave it
+//   writes. The files of one ended run are the files that carry its mark, in
+//   whichever places and under whichever names: it leaves more than one
+//   only when it was killed before its earlier file was removed, or when
+//   that could not be removed. They are offered in one question, for their
+//   newest state, and the older ones go with the answer. Neither a name nor
+//   a place makes two files one run's: two installs of the program share
+//   the application data folder, and a run that could not write next to
+//   the program autosaves there under the name another run left beside
+//   the program. A file without a mark (written by an older version) is an
+//   ended run of its own.
 // - Ended runs are offered newest first. A Yes loads that workspace, and
 //   nothing more is offered in this run: a program holds one workspace.
 //   Every file not offered stays as it is (not locked, written or removed)
@@ -21,13 +29,16 @@
 // - The files of an offer answered, Yes or No, are this run's from then
 //   on. One refused is written over by its autosave or removed at its
 //   orderly exit; the ones recovered go once the run's autosave holds the
-//   workspace, so a run leaves one autosave.
+//   workspace, so a run leaves one autosave. One in a folder that cannot
+//   be changed stays, and a later start offers it again.
 // - The run writes under the name it recovered, else the name of the first
 //   offer it refused, else the first name that is free in that place and
 //   not taken in the other; never under a name holding a file not its own.
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv {
@@ -45,7 +56,19 @@ struct FoundAutosave {
     long long modified = 0;  // its modification time, in any one unit
     bool anotherUsers = false;       // the file or its lock file belongs to another user
     bool heldByRunningCopy = false;  // a running copy holds its lock
+    std::string run;                 // the mark of the run that wrote it; empty for an older version's
 };
+
+// The line that carries a run's mark in each autosave it writes: a general
+// key the sheet reader (of this version and of older ones) passes over.
+inline constexpr std::string_view AutosaveRunKey = "general.run";
+// A new run's mark, made from 64 random bits: 16 hexadecimal digits.
+std::string AutosaveRunMark(unsigned long long randomBits);
+// The mark an autosave carries, read from its first bytes (its general
+// section); empty when it carries none or one no run of this program writes.
+std::string AutosaveRunMarkIn(std::string_view sheetStart);
+// How many of an autosave's first bytes hold its mark.
+inline constexpr size_t AutosaveRunMarkReach = 4096;
 
 // One question: the files of one ended run, by their index among the files
 // found, the newest first; a Yes loads the first.

@@ -143,14 +143,17 @@ std::string autosaveLockPath(const std::string& autosavePath) {
     return autosavePath.substr(0, name) + "." + autosavePath.substr(name) + ".lock";
 }
 
-QStringList autosaveFolders() {
+namespace {
+
+// The folders of `paths` (each a file's path), each once: a folder reached
+// under two texts (a link, or the application data folder as the program
+// folder) is one place, looked at once.
+QStringList distinctFolders(const QStringList& paths) {
     QStringList folders;
     std::vector<FileIdentity> seen;
-    for (const QString& path : {autosaveFilePath(), fallbackAutosaveFilePath()}) {
+    for (const QString& path : paths) {
         if (path.isEmpty()) continue;
         const QString folder = path.left(path.lastIndexOf(QChar('/')) + 1);
-        // The program folder is the application data folder itself when the
-        // executable's folder cannot be written: one place, looked at once.
         const std::optional<std::string> bytes = FileSystemPathOf(folder);
         FileIdentity identity = bytes ? IdentifyFile(*bytes) : FileIdentity{};
         if (folders.contains(folder) ||
@@ -160,6 +163,18 @@ QStringList autosaveFolders() {
         folders << folder;
     }
     return folders;
+}
+
+}  // namespace
+
+QStringList autosaveFolders() { return distinctFolders({autosaveFilePath(), fallbackAutosaveFilePath()}); }
+
+QStringList autosaveSearchFolders() {
+    // The executable's folder passed over for writing may still hold the
+    // autosave of a run that could write there.
+    const std::optional<UnwritableFolder> passedOver = unwritableExecutableFolder();
+    return distinctFolders({passedOver ? passedOver->folder + autosaveFileName(1) : QString(), autosaveFilePath(),
+                            fallbackAutosaveFilePath()});
 }
 
 namespace {
@@ -175,7 +190,7 @@ int autosaveCopyOf(const QString& name) {
 
 std::vector<AutosaveFile> autosaveFilesFound() {
     std::vector<AutosaveFile> found;
-    const QStringList folders = autosaveFolders();
+    const QStringList folders = autosaveSearchFolders();
     for (int place = 0; place < folders.size(); ++place) {
         const QString& folder = folders[place];
         // A place whose text names another folder holds no autosave of ours.

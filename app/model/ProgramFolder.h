@@ -36,8 +36,13 @@ std::string autosaveLockPath(const std::string& autosavePath);
 // then the application data folder when that is another one.
 QStringList autosaveFolders();
 
+// The folders a start looks in for left autosaves, each ending in "/": the
+// executable's folder also when it cannot be written (a run that could
+// left its autosave there), then those of autosaveFolders().
+QStringList autosaveSearchFolders();
+
 // One autosave file of the program's names: its path, the place it is in
-// (the index of its folder among autosaveFolders()), its name's number and
+// (the index of its folder among autosaveSearchFolders()), its name's number and
 // when it was last written (milliseconds since the epoch).
 struct AutosaveFile {
     QString path;
@@ -46,10 +51,10 @@ struct AutosaveFile {
     long long modified = 0;
 };
 
-// Every autosave file of the program's names in those places, newest first:
-// the ones runs that did not end in order left behind, and the ones running
-// copies hold. A place whose text does not name it byte for byte is passed
-// over.
+// Every autosave file of the program's names in the folders a start looks
+// in, newest first: the ones runs that did not end in order left behind,
+// and the ones running copies hold. A place whose text does not name it
+// byte for byte is passed over.
 std::vector<AutosaveFile> autosaveFilesFound();
 // Their paths, in the same order.
 QStringList leftAutosaveFiles();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/model/AutosaveRecovery.h"
 #include "app/model/SheetLine.h"
 #include "core/Numbers.h"
 
@@ -117,6 +118,8 @@ std::string SheetText(const SheetContent& c) {
     out.line("");
     out.keyed(c.versionText, "general.version");
     out.keyed(c.date, "general.date");
+    // Tells a later start which autosaves one run wrote; readers pass it over.
+    if (c.mode == SheetMode::Autosave && !c.runMark.empty()) out.keyed(c.runMark, AutosaveRunKey);
     if (package) out.line("general.style:package");
     out.line("");
 

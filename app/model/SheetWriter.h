@@ -41,6 +41,7 @@ struct SheetContent {
     SheetMode mode = SheetMode::Sheet;
     std::string versionText;
     std::string date;
+    std::string runMark;  // autosaves: the mark of the run writing it (AutosaveRunMark)
     int maxPopulations = DefaultMaxPopulations;
     int maxDefinitions = DefaultMaxDefinitions;
     const std::array<PopulationRecord, PopulationTableSize>* populations = nullptr;

@@ -56,6 +56,14 @@ inline std::string withoutDate(std::string text) {
     return text;
 }
 
+// An autosave without the line that marks the run which wrote it: the text
+// a sheet the user saves of the same workspace holds.
+inline std::string withoutRunMark(std::string text) {
+    const size_t at = text.find("general.run:");
+    if (at != std::string::npos) text.erase(at, text.find("\r\n", at) + 2 - at);
+    return text;
+}
+
 // Everything a sheet must bring back.
 struct Workspace {
     std::vector<std::string> populations;

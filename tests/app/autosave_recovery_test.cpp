@@ -1,8 +1,9 @@
 // The recovery of left autosaves as a table: the files a start finds (in
 // the program folder P or the application data folder D, by name number,
-// age, and whether a running copy or another user holds them), every
-// sequence of answers, what is offered, which name the run writes in each
-// place, and what stays on disk at an orderly exit or after a kill.
+// age, the mark of the run that wrote them, and whether a running copy or
+// another user holds them), whether the run can write next to the program,
+// every sequence of answers, what is offered, which name the run writes in
+// each place, and what stays on disk at an orderly exit or after a kill.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,8 +23,13 @@ struct Left {
     char place;  // 'P' or 'D'
     int copy;
     int ageSeconds;
+    char run;  // the mark of the run that wrote it; 0 for an older version's file without one
     Holder holder = Holder::Nobody;
 };
+
+// The program folder to the run: it autosaves there, or in D when it is
+// full (its files can still be removed) or cannot be written at all.
+enum class ProgramFolder { Writable, Full, Unwritable };
 
 struct RecoveryRow {
     const char* scenario;
@@ -33,7 +39,9 @@ struct RecoveryRow {
     int writesInP;                    // the name's number the run autosaves under
     int writesInD;
     std::vector<std::string> exitLeaves;    // found files still on disk after an orderly exit
-    std::vector<std::string> killedLeaves;  // on disk after one autosave in P and a kill; '*' marks the run's
+    // On disk after one autosave (in P, else in D) and a kill; '*' marks the run's.
+    std::vector<std::string> killedLeaves;
+    ProgramFolder program = ProgramFolder::Writable;
 };
 
 void PrintTo(const RecoveryRow& row, std::ostream* out) { *out << row.scenario << "/" << row.answers; }
@@ -42,12 +50,15 @@ std::string label(const FoundAutosave& file) {
     return std::string(1, file.place == ProgramFolderPlace ? 'P' : 'D') + std::to_string(file.copy);
 }
 
+std::string label(int place, int copy) { return label(FoundAutosave{place, copy}); }
+
 std::vector<FoundAutosave> facts(const std::vector<Left>& found) {
     std::vector<FoundAutosave> files;
     for (const Left& left : found)
         files.push_back(FoundAutosave{left.place == 'P' ? ProgramFolderPlace : AppDataFolderPlace, left.copy,
                                       1000000 - left.ageSeconds, left.holder == Holder::AnotherUser,
-                                      left.holder == Holder::RunningCopy});
+                                      left.holder == Holder::RunningCopy,
+                                      left.run == 0 ? std::string() : std::string(16, left.run)});
     return files;
 }
 
@@ -90,20 +101,39 @@ TEST_P(AutosaveRecoveryTable, OffersNamesAndWhatStays) {
         EXPECT_FALSE(recovery.recovered().has_value());
     }
 
-    const auto use = [&](int place, int copy) { return useAfterQuestions(recovery, place, copy); };
-    const int inP = AutosaveCopyIn(ProgramFolderPlace, 0, recovery.runCopy(), 99, use);
-    EXPECT_EQ(inP, row.writesInP);
-    EXPECT_EQ(AutosaveCopyIn(AppDataFolderPlace, 0, recovery.runCopy(), 99, use), row.writesInD);
-    // The run writes only under a name of its own or one it recovered or refused.
-    for (const int copy : {row.writesInP, row.writesInD}) EXPECT_GT(copy, 0);
+    // One question never joins two runs: its files carry one mark.
+    for (const RecoveryOffer& offer : recovery.offers()) {
+        for (const size_t file : offer) {
+            if (offer.size() > 1) EXPECT_FALSE(recovery.found()[file].run.empty()) << label(recovery.found()[file]);
+            EXPECT_EQ(recovery.found()[file].run, recovery.found()[offer.front()].run);
+        }
+    }
 
-    std::vector<std::string> atExit, afterKill{"P" + std::to_string(inP) + "*"};
+    const auto use = [&](int place, int copy) { return useAfterQuestions(recovery, place, copy); };
+    const bool writesInP = row.program == ProgramFolder::Writable;
+    const int inP = writesInP ? AutosaveCopyIn(ProgramFolderPlace, 0, recovery.runCopy(), 99, use) : 0;
+    const int inD = AutosaveCopyIn(AppDataFolderPlace, 0, recovery.runCopy(), 99, use);
+    EXPECT_EQ(inP, row.writesInP);
+    EXPECT_EQ(inD, row.writesInD);
+    // The run writes only under a name of its own or one it recovered or refused.
+    EXPECT_GT(inD, 0);
+    if (writesInP) EXPECT_GT(inP, 0);
+
+    const int autosavePlace = writesInP ? ProgramFolderPlace : AppDataFolderPlace;
+    const int autosaveCopy = writesInP ? inP : inD;
+    std::vector<std::string> atExit, afterKill{label(autosavePlace, autosaveCopy) + "*"};
     const std::vector<FoundAutosave>& found = recovery.found();
     for (size_t i = 0; i < found.size(); ++i) {
-        if (!recovery.claimed(i)) atExit.push_back(label(found[i]));
-        const bool writtenOver = found[i].place == ProgramFolderPlace && found[i].copy == inP;
-        const bool goneWithTheFirstAutosave = recovery.claimed(i) && !recovery.refused(i);
+        const bool removable = !(found[i].place == ProgramFolderPlace && row.program == ProgramFolder::Unwritable);
+        const bool removedAtExit = recovery.claimed(i) && removable;
+        if (!removedAtExit) atExit.push_back(label(found[i]));
+        const bool writtenOver = found[i].place == autosavePlace && found[i].copy == autosaveCopy;
+        const bool goneWithTheFirstAutosave = recovery.claimed(i) && !recovery.refused(i) && removable;
         if (!writtenOver && !goneWithTheFirstAutosave) afterKill.push_back(label(found[i]));
+        // Nothing is written over or removed that was not offered and answered.
+        if (writtenOver || removedAtExit || goneWithTheFirstAutosave) {
+            EXPECT_TRUE(recovery.claimed(i)) << label(found[i]);
+        }
         // What another user or a running copy holds is never the run's.
         if (found[i].anotherUsers || found[i].heldByRunningCopy) {
             EXPECT_FALSE(recovery.claimed(i)) << label(found[i]);
@@ -114,57 +144,118 @@ TEST_P(AutosaveRecoveryTable, OffersNamesAndWhatStays) {
     EXPECT_EQ(sorted(afterKill), sorted(row.killedLeaves));
 }
 
-const Left P1_20{'P', 1, 20}, P2_10{'P', 2, 10};
-const Left P1_30{'P', 1, 30}, P2_20{'P', 2, 20}, P3_10{'P', 3, 10};
-const Left D1_5{'D', 1, 5};
-const Left P1Running{'P', 1, 1, Holder::RunningCopy}, P1Others{'P', 1, 1, Holder::AnotherUser};
-const Left D3_20{'D', 3, 20};
-const Left P1_5run{'P', 1, 5, Holder::RunningCopy}, P2_5others{'P', 2, 5, Holder::AnotherUser},
-    D1_3run{'D', 1, 3, Holder::RunningCopy};
-const Left P1_5{'P', 1, 5}, D1_50{'D', 1, 50};
-const Left D1Running{'D', 1, 1, Holder::RunningCopy}, P1_10{'P', 1, 10};
-const Left D2_20{'D', 2, 20};
-const Left P1_40{'P', 1, 40}, D1_30{'D', 1, 30}, D2_10{'D', 2, 10};
+constexpr Holder Running = Holder::RunningCopy, Others = Holder::AnotherUser;
+constexpr ProgramFolder Full = ProgramFolder::Full, Unwritable = ProgramFolder::Unwritable;
 
 const std::vector<RecoveryRow> Rows{
     // Two copies killed, both next to the program: after a Yes the other waits.
-    {"TwoEndedOnePlace", {P1_20, P2_10}, "Y", {"P2"}, 2, 2, {"P1"}, {"P1", "P2*"}},
-    {"TwoEndedOnePlace", {P1_20, P2_10}, "NY", {"P2", "P1"}, 1, 1, {}, {"P1*", "P2"}},
-    {"TwoEndedOnePlace", {P1_20, P2_10}, "NN", {"P2", "P1"}, 2, 2, {}, {"P1", "P2*"}},
+    {"TwoEndedOnePlace", {{'P', 1, 20, 'a'}, {'P', 2, 10, 'b'}}, "Y", {"P2"}, 2, 2, {"P1"}, {"P1", "P2*"}},
+    {"TwoEndedOnePlace", {{'P', 1, 20, 'a'}, {'P', 2, 10, 'b'}}, "NY", {"P2", "P1"}, 1, 1, {}, {"P1*", "P2"}},
+    {"TwoEndedOnePlace", {{'P', 1, 20, 'a'}, {'P', 2, 10, 'b'}}, "NN", {"P2", "P1"}, 2, 2, {}, {"P1", "P2*"}},
     // Three copies killed.
-    {"ThreeEndedOnePlace", {P1_30, P2_20, P3_10}, "Y", {"P3"}, 3, 3, {"P1", "P2"}, {"P1", "P2", "P3*"}},
-    {"ThreeEndedOnePlace", {P1_30, P2_20, P3_10}, "NY", {"P3", "P2"}, 2, 2, {"P1"}, {"P1", "P2*", "P3"}},
-    {"ThreeEndedOnePlace", {P1_30, P2_20, P3_10}, "NNY", {"P3", "P2", "P1"}, 1, 1, {}, {"P1*", "P2", "P3"}},
-    {"ThreeEndedOnePlace", {P1_30, P2_20, P3_10}, "NNN", {"P3", "P2", "P1"}, 3, 3, {}, {"P1", "P2", "P3*"}},
+    {"ThreeEndedOnePlace", {{'P', 1, 30, 'a'}, {'P', 2, 20, 'b'}, {'P', 3, 10, 'c'}}, "Y", {"P3"}, 3, 3,
+     {"P1", "P2"}, {"P1", "P2", "P3*"}},
+    {"ThreeEndedOnePlace", {{'P', 1, 30, 'a'}, {'P', 2, 20, 'b'}, {'P', 3, 10, 'c'}}, "NY", {"P3", "P2"}, 2, 2,
+     {"P1"}, {"P1", "P2*", "P3"}},
+    {"ThreeEndedOnePlace", {{'P', 1, 30, 'a'}, {'P', 2, 20, 'b'}, {'P', 3, 10, 'c'}}, "NNY", {"P3", "P2", "P1"}, 1,
+     1, {}, {"P1*", "P2", "P3"}},
+    {"ThreeEndedOnePlace", {{'P', 1, 30, 'a'}, {'P', 2, 20, 'b'}, {'P', 3, 10, 'c'}}, "NNN", {"P3", "P2", "P1"}, 3,
+     3, {}, {"P1", "P2", "P3*"}},
     // One run left a file in each place (its newest in D), another one in P:
     // one question for each run, the newest state first.
-    {"OneRunInBothPlacesBesideAnother", {P1_30, D1_5, P2_10}, "Y", {"D1+P1"}, 1, 1, {"P2"}, {"P1*", "P2"}},
-    {"OneRunInBothPlacesBesideAnother", {P1_30, D1_5, P2_10}, "NY", {"D1+P1", "P2"}, 2, 2, {}, {"D1", "P1", "P2*"}},
-    {"OneRunInBothPlacesBesideAnother", {P1_30, D1_5, P2_10}, "NN", {"D1+P1", "P2"}, 1, 1, {}, {"D1", "P1*", "P2"}},
+    {"OneRunInBothPlacesBesideAnother", {{'P', 1, 30, 'a'}, {'D', 1, 5, 'a'}, {'P', 2, 10, 'b'}}, "Y", {"D1+P1"},
+     1, 1, {"P2"}, {"P1*", "P2"}},
+    {"OneRunInBothPlacesBesideAnother", {{'P', 1, 30, 'a'}, {'D', 1, 5, 'a'}, {'P', 2, 10, 'b'}}, "NY",
+     {"D1+P1", "P2"}, 2, 2, {}, {"D1", "P1", "P2*"}},
+    {"OneRunInBothPlacesBesideAnother", {{'P', 1, 30, 'a'}, {'D', 1, 5, 'a'}, {'P', 2, 10, 'b'}}, "NN",
+     {"D1+P1", "P2"}, 1, 1, {}, {"D1", "P1*", "P2"}},
     // The program folder's file newer.
-    {"OneRunInBothPlacesNewerInP", {P1_5, D1_50}, "Y", {"P1+D1"}, 1, 1, {}, {"P1*"}},
-    {"OneRunInBothPlacesNewerInP", {P1_5, D1_50}, "N", {"P1+D1"}, 1, 1, {}, {"D1", "P1*"}},
+    {"OneRunInBothPlacesNewerInP", {{'P', 1, 5, 'a'}, {'D', 1, 50, 'a'}}, "Y", {"P1+D1"}, 1, 1, {}, {"P1*"}},
+    {"OneRunInBothPlacesNewerInP", {{'P', 1, 5, 'a'}, {'D', 1, 50, 'a'}}, "N", {"P1+D1"}, 1, 1, {}, {"D1", "P1*"}},
+    // One run fell back under another name (its own was taken in D).
+    {"OneRunUnderTwoNames", {{'P', 1, 30, 'a'}, {'D', 2, 10, 'a'}, {'D', 1, 20, 'b'}}, "Y", {"D2+P1"}, 2, 2,
+     {"D1"}, {"D1", "P2*"}},
+    {"OneRunUnderTwoNames", {{'P', 1, 30, 'a'}, {'D', 2, 10, 'a'}, {'D', 1, 20, 'b'}}, "NY", {"D2+P1", "D1"}, 1, 1,
+     {}, {"D2", "P1*"}},
+    {"OneRunUnderTwoNames", {{'P', 1, 30, 'a'}, {'D', 2, 10, 'a'}, {'D', 1, 20, 'b'}}, "NN", {"D2+P1", "D1"}, 2, 2,
+     {}, {"D1", "D2", "P1", "P2*"}},
     // Two runs, each in both places.
-    {"TwoRunsInBothPlaces", {P1_40, D1_30, P2_20, D2_10}, "Y", {"D2+P2"}, 2, 2, {"D1", "P1"}, {"D1", "P1", "P2*"}},
-    {"TwoRunsInBothPlaces", {P1_40, D1_30, P2_20, D2_10}, "NY", {"D2+P2", "D1+P1"}, 1, 1, {}, {"D2", "P1*", "P2"}},
-    {"TwoRunsInBothPlaces", {P1_40, D1_30, P2_20, D2_10}, "NN", {"D2+P2", "D1+P1"}, 2, 2, {}, {"D1", "D2", "P1", "P2*"}},
+    {"TwoRunsInBothPlaces", {{'P', 1, 40, 'a'}, {'D', 1, 30, 'a'}, {'P', 2, 20, 'b'}, {'D', 2, 10, 'b'}}, "Y",
+     {"D2+P2"}, 2, 2, {"D1", "P1"}, {"D1", "P1", "P2*"}},
+    {"TwoRunsInBothPlaces", {{'P', 1, 40, 'a'}, {'D', 1, 30, 'a'}, {'P', 2, 20, 'b'}, {'D', 2, 10, 'b'}}, "NY",
+     {"D2+P2", "D1+P1"}, 1, 1, {}, {"D2", "P1*", "P2"}},
+    {"TwoRunsInBothPlaces", {{'P', 1, 40, 'a'}, {'D', 1, 30, 'a'}, {'P', 2, 20, 'b'}, {'D', 2, 10, 'b'}}, "NN",
+     {"D2+P2", "D1+P1"}, 2, 2, {}, {"D1", "D2", "P1", "P2*"}},
+    // Two installs share a home: install A's folder can be written, B's
+    // cannot, so B autosaves in D under the name A uses next to it. Both
+    // killed, A starts: two runs, two questions, and A's file is written
+    // over only once it was offered.
+    {"TwoInstallsSharingAHome", {{'P', 1, 20, 'a'}, {'D', 1, 10, 'b'}}, "Y", {"D1"}, 2, 1, {"P1"}, {"P1", "P2*"}},
+    {"TwoInstallsSharingAHome", {{'P', 1, 20, 'a'}, {'D', 1, 10, 'b'}}, "NY", {"D1", "P1"}, 1, 1, {}, {"D1", "P1*"}},
+    {"TwoInstallsSharingAHome", {{'P', 1, 20, 'a'}, {'D', 1, 10, 'b'}}, "NN", {"D1", "P1"}, 1, 1, {}, {"D1", "P1*"}},
+    // B starts instead, with A's fallen-back run beside its own in D.
+    {"TwoInstallsSharingAHomeFromB", {{'D', 1, 20, 'b'}, {'D', 2, 10, 'a'}}, "Y", {"D2"}, 0, 2, {"D1"},
+     {"D1", "D2*"}, Unwritable},
+    {"TwoInstallsSharingAHomeFromB", {{'D', 1, 20, 'b'}, {'D', 2, 10, 'a'}}, "NY", {"D2", "D1"}, 0, 1, {},
+     {"D1*", "D2"}, Unwritable},
+    {"TwoInstallsSharingAHomeFromB", {{'D', 1, 20, 'b'}, {'D', 2, 10, 'a'}}, "NN", {"D2", "D1"}, 0, 2, {},
+     {"D1", "D2*"}, Unwritable},
+    // Run 1 autosaved next to the program and was killed; the folder cannot
+    // be written for run 2, which is offered run 1's workspace all the same,
+    // autosaves in D under the same name, cannot remove run 1's file, and is
+    // killed. (A full folder: the files there can still be removed.)
+    {"FolderUnwritableForOneRun", {{'P', 1, 20, 'a'}}, "Y", {"P1"}, 0, 1, {"P1"}, {"D1*", "P1"}, Unwritable},
+    {"FolderUnwritableForOneRun", {{'P', 1, 20, 'a'}}, "N", {"P1"}, 0, 1, {"P1"}, {"D1*", "P1"}, Unwritable},
+    {"FolderFullForOneRun", {{'P', 1, 20, 'a'}}, "Y", {"P1"}, 0, 1, {}, {"D1*"}, Full},
+    {"FolderFullForOneRun", {{'P', 1, 20, 'a'}}, "N", {"P1"}, 0, 1, {}, {"D1*", "P1"}, Full},
+    // Run 3 can write next to the program again: runs 1 and 2 are two questions.
+    {"FolderWritableAgain", {{'P', 1, 30, 'a'}, {'D', 1, 10, 'b'}}, "Y", {"D1"}, 2, 1, {"P1"}, {"P1", "P2*"}},
+    {"FolderWritableAgain", {{'P', 1, 30, 'a'}, {'D', 1, 10, 'b'}}, "NY", {"D1", "P1"}, 1, 1, {}, {"D1", "P1*"}},
+    {"FolderWritableAgain", {{'P', 1, 30, 'a'}, {'D', 1, 10, 'b'}}, "NN", {"D1", "P1"}, 1, 1, {}, {"D1", "P1*"}},
+    // Files of an older version carry no mark: each is a question of its own.
+    {"OlderVersionsFiles", {{'P', 1, 30, 0}, {'P', 2, 20, 0}, {'D', 1, 10, 0}}, "Y", {"D1"}, 3, 1, {"P1", "P2"},
+     {"P1", "P2", "P3*"}},
+    {"OlderVersionsFiles", {{'P', 1, 30, 0}, {'P', 2, 20, 0}, {'D', 1, 10, 0}}, "NY", {"D1", "P2"}, 2, 2, {"P1"},
+     {"D1", "P1", "P2*"}},
+    {"OlderVersionsFiles", {{'P', 1, 30, 0}, {'P', 2, 20, 0}, {'D', 1, 10, 0}}, "NNY", {"D1", "P2", "P1"}, 1, 1,
+     {}, {"D1", "P1*", "P2"}},
+    {"OlderVersionsFiles", {{'P', 1, 30, 0}, {'P', 2, 20, 0}, {'D', 1, 10, 0}}, "NNN", {"D1", "P2", "P1"}, 1, 1,
+     {}, {"D1", "P1*", "P2"}},
+    // An older version's file beside a run of this one under its name.
+    {"OlderVersionsFileBesideAMarkedRun", {{'P', 1, 30, 0}, {'P', 2, 40, 'a'}, {'D', 1, 10, 'a'}}, "Y", {"D1+P2"},
+     2, 1, {"P1"}, {"P1", "P2*"}},
+    {"OlderVersionsFileBesideAMarkedRun", {{'P', 1, 30, 0}, {'P', 2, 40, 'a'}, {'D', 1, 10, 'a'}}, "NY",
+     {"D1+P2", "P1"}, 1, 1, {}, {"D1", "P1*", "P2"}},
+    {"OlderVersionsFileBesideAMarkedRun", {{'P', 1, 30, 0}, {'P', 2, 40, 'a'}, {'D', 1, 10, 'a'}}, "NN",
+     {"D1+P2", "P1"}, 1, 1, {}, {"D1", "P1*", "P2"}},
     // A running copy's autosave is neither offered nor written.
-    {"RunningAndEnded", {P1Running, P2_10}, "Y", {"P2"}, 2, 2, {"P1"}, {"P1", "P2*"}},
-    {"RunningAndEnded", {P1Running, P2_10}, "N", {"P2"}, 2, 2, {"P1"}, {"P1", "P2*"}},
+    {"RunningAndEnded", {{'P', 1, 1, 'a', Running}, {'P', 2, 10, 'b'}}, "Y", {"P2"}, 2, 2, {"P1"}, {"P1", "P2*"}},
+    {"RunningAndEnded", {{'P', 1, 1, 'a', Running}, {'P', 2, 10, 'b'}}, "N", {"P2"}, 2, 2, {"P1"}, {"P1", "P2*"}},
+    // Nor is an older file of that running run, which it could not remove.
+    {"RunningCopysOlderFile", {{'P', 1, 1, 'a', Running}, {'D', 1, 10, 'a'}, {'P', 2, 20, 'b'}}, "Y", {"P2"}, 2, 2,
+     {"D1", "P1"}, {"D1", "P1", "P2*"}},
+    {"RunningCopysOlderFile", {{'P', 1, 1, 'a', Running}, {'D', 1, 10, 'a'}, {'P', 2, 20, 'b'}}, "N", {"P2"}, 2, 2,
+     {"D1", "P1"}, {"D1", "P1", "P2*"}},
     // Another user's autosave beside two ended runs of this user's.
-    {"AnotherUsersBesideTwoEnded", {P1Others, P2_10, D3_20}, "Y", {"P2"}, 2, 2, {"D3", "P1"}, {"D3", "P1", "P2*"}},
-    {"AnotherUsersBesideTwoEnded", {P1Others, P2_10, D3_20}, "NY", {"P2", "D3"}, 3, 3, {"P1"}, {"P1", "P2", "P3*"}},
-    {"AnotherUsersBesideTwoEnded", {P1Others, P2_10, D3_20}, "NN", {"P2", "D3"}, 2, 2, {"P1"}, {"D3", "P1", "P2*"}},
+    {"AnotherUsersBesideTwoEnded", {{'P', 1, 1, 'x', Others}, {'P', 2, 10, 'b'}, {'D', 3, 20, 'c'}}, "Y", {"P2"},
+     2, 2, {"D3", "P1"}, {"D3", "P1", "P2*"}},
+    {"AnotherUsersBesideTwoEnded", {{'P', 1, 1, 'x', Others}, {'P', 2, 10, 'b'}, {'D', 3, 20, 'c'}}, "NY",
+     {"P2", "D3"}, 3, 3, {"P1"}, {"P1", "P2", "P3*"}},
+    {"AnotherUsersBesideTwoEnded", {{'P', 1, 1, 'x', Others}, {'P', 2, 10, 'b'}, {'D', 3, 20, 'c'}}, "NN",
+     {"P2", "D3"}, 2, 2, {"P1"}, {"D3", "P1", "P2*"}},
     // Nothing to offer: the run takes a name free in both places.
-    {"NothingToOffer", {P1_5run, P2_5others, D1_3run}, "", {}, 3, 3, {"D1", "P1", "P2"}, {"D1", "P1", "P2", "P3*"}},
+    {"NothingToOffer", {{'P', 1, 5, 'a', Running}, {'P', 2, 5, 'b', Others}, {'D', 1, 3, 'c', Running}}, "", {}, 3,
+     3, {"D1", "P1", "P2"}, {"D1", "P1", "P2", "P3*"}},
     // A running copy holds the recovered name in the other place: the run
     // falls back under a name of its own there.
-    {"RunningCopyHoldsTheNameInD", {D1Running, P1_10}, "Y", {"P1"}, 1, 2, {"D1"}, {"D1", "P1*"}},
-    {"RunningCopyHoldsTheNameInD", {D1Running, P1_10}, "N", {"P1"}, 1, 2, {"D1"}, {"D1", "P1*"}},
+    {"RunningCopyHoldsTheNameInD", {{'D', 1, 1, 'a', Running}, {'P', 1, 10, 'b'}}, "Y", {"P1"}, 1, 2, {"D1"},
+     {"D1", "P1*"}},
+    {"RunningCopyHoldsTheNameInD", {{'D', 1, 1, 'a', Running}, {'P', 1, 10, 'b'}}, "N", {"P1"}, 1, 2, {"D1"},
+     {"D1", "P1*"}},
     // Another ended run's autosave in the other place waits under its name.
-    {"AWaitingAutosaveInD", {P1_10, D2_20}, "Y", {"P1"}, 1, 1, {"D2"}, {"D2", "P1*"}},
-    {"AWaitingAutosaveInD", {P1_10, D2_20}, "NY", {"P1", "D2"}, 2, 2, {}, {"P1", "P2*"}},
-    {"AWaitingAutosaveInD", {P1_10, D2_20}, "NN", {"P1", "D2"}, 1, 1, {}, {"D2", "P1*"}},
+    {"AWaitingAutosaveInD", {{'P', 1, 10, 'a'}, {'D', 2, 20, 'b'}}, "Y", {"P1"}, 1, 1, {"D2"}, {"D2", "P1*"}},
+    {"AWaitingAutosaveInD", {{'P', 1, 10, 'a'}, {'D', 2, 20, 'b'}}, "NY", {"P1", "D2"}, 2, 2, {}, {"P1", "P2*"}},
+    {"AWaitingAutosaveInD", {{'P', 1, 10, 'a'}, {'D', 2, 20, 'b'}}, "NN", {"P1", "D2"}, 1, 1, {}, {"D2", "P1*"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, AutosaveRecoveryTable, ::testing::ValuesIn(Rows),
@@ -209,6 +300,35 @@ TEST(AutosaveCopyIn, KeepsTheNameWrittenWhileItIsStillTheRuns) {
     EXPECT_EQ(AutosaveCopyIn(ProgramFolderPlace, 2, 1, 5, use), 3);
     for (int copy = 1; copy <= 5; ++copy) uses[{ProgramFolderPlace, copy}] = AutosaveNameUse::Taken;
     EXPECT_EQ(AutosaveCopyIn(ProgramFolderPlace, 2, 1, 5, use), 0);
+}
+
+// The mark a run writes into its autosaves, as a later start reads it from
+// a file's first bytes: only a whole, sound mark in the general section.
+TEST(AutosaveRunMarkIn, ReadsOnlyASoundMarkOfTheGeneralSection) {
+    const std::string head = "# Quorvane Analysis sheet\r\n\r\ngeneral.version:1.2.1\r\ngeneral.date:1.2.2026\r\n";
+    const std::string mark = AutosaveRunMark(0x0123456789abcdefULL);
+    EXPECT_EQ(mark, "0123456789abcdef");
+    EXPECT_EQ(AutosaveRunMark(0xfULL), "000000000000000f");
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string read;
+    };
+    const std::string populations = "\r\n# Populations\r\ngeneral.maxnumberofpopulations:16\r\n";
+    const std::vector<Case> cases{
+        {"marked", head + "general.run:" + mark + "\r\n\r\n" + populations, mark},
+        {"line ends without CR", "# Quorvane Analysis sheet\n\ngeneral.run:" + mark + "\n", mark},
+        {"an older version's, without a mark", head + populations, ""},
+        {"a mark past the general section", head + populations + "general.run:" + mark + "\r\n", ""},
+        {"too short", head + "general.run:0123456789abcde\r\n", ""},
+        {"too long", head + "general.run:0123456789abcdef0\r\n", ""},
+        {"not lower-case hexadecimal", head + "general.run:0123456789ABCDEF\r\n", ""},
+        {"blanks around it", head + "general.run: " + mark + "\r\n", ""},
+        {"cut off before its line ends", head + "general.run:" + mark, ""},
+        {"past the reach", std::string(AutosaveRunMarkReach, '\n') + "general.run:" + mark + "\r\n", ""},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AutosaveRunMarkIn(c.text), c.read) << c.name;
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(SheetStoreTest, RoundTripRestoresTablesWindowsAndMembership) {
     const std::string second = saveSheet(sheetDir.file("again.quorvane"));
     EXPECT_EQ(withoutDate(second), withoutDate(first));
     // The autosave file holds the same workspace.
-    EXPECT_EQ(withoutDate(readAll(autosave())), withoutDate(first));
+    EXPECT_EQ(withoutDate(withoutRunMark(readAll(autosave()))), withoutDate(first));
 }
 
 TEST_F(SheetStoreTest, LaterVersionsAreRefusedAndLeaveTheWorkspace) {
@@ -653,9 +653,11 @@ TEST_F(SheetStoreTest, AfterBothPlacesFailedTheAutosaveGoesBackNextToTheProgram)
     EXPECT_FALSE(QFileInfo::exists(q(inData)));
 
     // An older copy left in the second place (a run killed before it could
-    // remove it) does not win the recovery, nor asks a question of its own:
-    // it goes with the newest one's, and then with the run's next autosave.
-    WriteBytes(inData, "population.1.name:Stale\r\n");
+    // remove it, so marked as the run's) does not win the recovery, nor asks
+    // a question of its own: it goes with the newest one's, and then with
+    // the run's next autosave.
+    WriteBytes(inData, "general.run:" + main->sheetStore().autosaves().runMark() +
+                           "\r\npopulation.1.name:Stale\r\n");
     setModified(inData, QDateTime::currentDateTime().addSecs(-3600));
     main.reset();
     resetSharedState();
@@ -1284,6 +1286,16 @@ TEST_P(LeftAutosavesOfferedTest, EachEndedRunOnceNewestFirstUntilOneIsRecovered)
         WriteBytes(path, sheet);
         setModified(path, QDateTime::currentDateTime().addSecs(-ageSeconds));
     };
+    // The workspaces as other runs wrote them: each marked as its run's.
+    const auto ofRun = [](std::string sheet, const std::string& mark) {
+        const std::string key = "general.run:";
+        const size_t at = sheet.find(key);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos) sheet.replace(at + key.size(), mark.size(), mark);
+        return sheet;
+    };
+    sheets[3] = ofRun(sheets[3], "000000000000000c");
+    sheets[4] = ofRun(sheets[4], "000000000000000d");
     // One run's older state next to the program, its newer one in the
     // application data folder.
     leave(programDir.file("autosave.quorvane"), sheets[1], 3000);

@@ -74,6 +74,38 @@ TEST_F(SheetTextTest, EmptyWorkspaceWritesEveryLineOfTheEmptySheet) {
     EXPECT_EQ(lines[19], "printview.window.3.x:120");
 }
 
+// An autosave carries the mark of the run that wrote it right after its
+// date, and no sheet the user saves does; the reader passes the line over,
+// so the marked autosave reads as the same workspace, in older versions too.
+TEST_F(SheetTextTest, OnlyAnAutosaveCarriesTheRunsMarkAndReadersPassItOver) {
+    content.runMark = "0123456789abcdef";
+    content.files.push_back({1, "/data/a.fcs", "a.fcs", 0});
+    for (const SheetMode mode : {SheetMode::Sheet, SheetMode::Package}) {
+        content.mode = mode;
+        EXPECT_EQ(SheetText(content).find("general.run"), std::string::npos);
+    }
+    content.mode = SheetMode::Autosave;
+    const std::string marked = SheetText(content);
+    const std::vector<std::string> lines = linesOf(marked);
+    ASSERT_GT(lines.size(), 5u);
+    EXPECT_EQ(lines[3], "general.date:10.12.2026");
+    EXPECT_EQ(lines[4], "general.run:0123456789abcdef");
+    EXPECT_EQ(lines[5], "");
+
+    content.runMark.clear();
+    const std::string unmarked = SheetText(content);
+    EXPECT_EQ(unmarked.find("general.run"), std::string::npos);
+    const auto known = [](const std::string&) { return true; };
+    const ParsedSheet a = ParseSheet(marked, SheetLimits{}, known);
+    const ParsedSheet b = ParseSheet(unmarked, SheetLimits{}, known);
+    EXPECT_EQ(a.hasVersion, b.hasVersion);
+    EXPECT_EQ(a.versionMajor, b.versionMajor);
+    EXPECT_EQ(a.package, b.package);
+    ASSERT_EQ(a.files.size(), 1u);
+    EXPECT_EQ(a.files[0].path, b.files[0].path);
+    EXPECT_EQ(a.populationLines.size(), b.populationLines.size());
+}
+
 TEST_F(SheetTextTest, PopulationWithFiftyCornersWritesItsLinesInOrder) {
     PopulationRecord& p = g.PopulationTable[5];
     p.InUse = true;

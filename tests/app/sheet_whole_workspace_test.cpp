@@ -204,7 +204,8 @@ TEST_F(SheetWholeWorkspaceTest, EveryKindComesBackFromRecovery) {
     main->TalletaNakyma("Autosave");
     const Workspace before = Workspace::capture();
     const std::vector<std::string> pageBefore = main->printPage()->SaveInfo();
-    const std::string left = withoutDate(readAll(autosave()));
+    // The recovering run marks its autosaves as its own.
+    const std::string left = withoutDate(withoutRunMark(readAll(autosave())));
 
     main.reset();  // no orderly exit: the autosave file stays
     resetSharedState();
@@ -217,7 +218,7 @@ TEST_F(SheetWholeWorkspaceTest, EveryKindComesBackFromRecovery) {
     EXPECT_EQ(writesWhileLoading, 0);
     expectSameWorkspace(before, pageBefore);
     main->TalletaNakyma("Autosave");
-    EXPECT_EQ(withoutDate(readAll(autosave())), left);
+    EXPECT_EQ(withoutDate(withoutRunMark(readAll(autosave()))), left);
 }
 
 // The same workspace as a package, opened in a fresh run from another

@@ -136,8 +136,13 @@ TEST_F(SheetWindowKindsTest, NewWorkspaceWritesTheEmptySheet) {
                                  "printview.size.y:" + twips(page->height()) + "\r\n\r\n" +
                                  "# File info\r\nfileinfo.visible:0\r\n\r\n";
     EXPECT_EQ(withoutDate(saveSheet(sheetDir.file("empty.quorvane"))), expected);
+    // The autosave carries this run's mark after its date.
+    std::string autosaved = expected;
+    const std::string head = "general.version:1.2.1\r\n\r\n";
+    autosaved.insert(autosaved.find(head) + head.size(),
+                     "general.run:" + main->sheetStore().autosaves().runMark() + "\r\n");
     main->TalletaNakyma("Autosave");
-    EXPECT_EQ(withoutDate(readAll(autosave())), expected);
+    EXPECT_EQ(withoutDate(readAll(autosave())), autosaved);
 }
 
 }  // namespace
