@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,6 +63,21 @@ inline std::string withoutRunMark(std::string text) {
     const size_t at = text.find("general.run:");
     if (at != std::string::npos) text.erase(at, text.find("\r\n", at) + 2 - at);
     return text;
+}
+
+// Gives the file at `path` the modification time `when`.
+inline void setModified(const std::string& path, const QDateTime& when) {
+    QFile file(q(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << path;
+    ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime)) << path;
+}
+
+// The user's "Exit", confirmed: the orderly end of the run.
+inline void exitInOrder(PaaIkkuna& main) {
+    ScriptedDialogs dlg;
+    dlg.expectMessage(ExitQuestion, "Exit the program", MsgButtons::OkCancel, MsgAnswer::Ok);
+    main.FileExit_Click();
+    dlg.finish();
 }
 
 // Everything a sheet must bring back.

@@ -25,10 +25,7 @@ namespace qv::test {
 namespace {
 
 void setAge(const std::string& path, int seconds) {
-    QFile file(q(path));
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << path;
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime))
-        << path;
+    setModified(path, QDateTime::currentDateTime().addSecs(-seconds));
 }
 
 // The run mark a file carries, as a start reads it.
@@ -65,12 +62,6 @@ protected:
     // A workspace of `windows` dot plots, autosaved.
     void makeWindows(int windows) {
         for (int w = 1; w <= windows; ++w) ASSERT_EQ(main->createFromMenu("DotPlot"), w);
-    }
-    void exitInOrder() {
-        ScriptedDialogs dlg;
-        dlg.expectMessage(ExitQuestion, "Exit the program", MsgButtons::OkCancel, MsgAnswer::Ok);
-        main->FileExit_Click();
-        dlg.finish();
     }
     int windowCount() const {
         int count = 0;
@@ -115,7 +106,7 @@ TEST_F(AutosaveFilesTest, TwoInstallsSharingAHomeEachGetTheirWorkspaceOffered) {
     EXPECT_NE(readAll(continued).find("window.3.type:DotPlot\r\n"), std::string::npos);
 
     // Both answered: an orderly exit takes both.
-    exitInOrder();
+    exitInOrder(*main);
     EXPECT_EQ(NamesIn(installA.path()), std::vector<std::string>{});
 }
 
@@ -198,7 +189,7 @@ TEST_F(AutosaveFilesTest, AWorkspaceInAFolderTheRunCannotWriteIsOfferedAndRecove
     EXPECT_EQ(windowCount(), 2);
     ASSERT_EQ(main->createFromMenu("DotPlot"), 3);
     EXPECT_NE(readAll(appDataDir.file("autosave.quorvane")).find("window.3.type:DotPlot\r\n"), std::string::npos);
-    exitInOrder();
+    exitInOrder(*main);
     EXPECT_EQ(readAll(inProgram), left);
     EXPECT_EQ(NamesIn(appDataDir.path()), std::vector<std::string>{});
 

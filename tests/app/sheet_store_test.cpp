@@ -604,12 +604,6 @@ TEST_F(SheetStoreTest, AnAutosaveFolderThatCannotBeMadeIsToldWithItsReason) {
     EXPECT_FALSE(main->AutosaveEnabled);
 }
 
-void setModified(const std::string& path, const QDateTime& when) {
-    QFile file(q(path));
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << path;
-    ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime)) << path;
-}
-
 // The program's folder and the second place of the autosave under names of
 // their own, the program's folder a file, so nothing can be written in it.
 void pointAutosaveAtBlockedProgramFolder(const std::string& program, const std::string& data) {
@@ -936,13 +930,6 @@ TEST_F(SheetStoreTest, AnOrderlyExitLeavesTheAutosaveAnotherRunningCopyWroteSinc
     main->FileExit_Click();
     dlg.finish();
     EXPECT_EQ(readAll(autosave()), others);
-}
-
-void exitInOrder(PaaIkkuna& main) {
-    ScriptedDialogs dlg;
-    dlg.expectMessage(ExitQuestion, "Exit the program", MsgButtons::OkCancel, MsgAnswer::Ok);
-    main.FileExit_Click();
-    dlg.finish();
 }
 
 // Another running copy of the program in a process of its own: a child of
