@@ -48,8 +48,9 @@ fuzz-deps:
 # First the probe shows the address sanitizer watching the large blocks in
 # this build. The FCS target starts from seeds written now by the tests' FCS
 # writer, whose DATA of over two megabytes the reader cuts into runs itself;
-# its inputs may grow to FUZZ_FCS_MAX_LEN bytes (libFuzzer's own limit, 4096
-# bytes, would keep every input on one thread).
+# its inputs may grow to FUZZ_FCS_MAX_LEN bytes. libFuzzer's own limit (4096
+# bytes, or a megabyte with seeds, larger seeds cut to it) would leave the
+# reader's own cut into runs unreached.
 FUZZ_SECONDS ?= 120
 FUZZ_FCS_MAX_LEN ?= 3145728
 fuzz: deps fuzz-deps
