@@ -43,10 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data) + qv::fuzz::FcsSplitBytes,
                                  size - qv::fuzz::FcsSplitBytes);
     qv::FileRecord r = qv::ReadFcsData(bytes, "/fuzz/input.fcs", split);
-    {
+    {  // the one-thread record goes before the checks below work on this one
         const qv::FileRecord one = qv::ReadFcsData(bytes, "/fuzz/input.fcs", qv::FcsDecodeSplit{1, 0});
         if (!sameDecode(r, one)) {
-            std::fprintf(stderr, "The decode in %zu runs of blocks of %zu events differs from the one-thread decode\n",
+            std::fprintf(stderr,
+                         "The decode in %zu runs of blocks of %zu events (0: as the reader cuts it) differs from "
+                         "the one-thread decode\n",
                          split.Runs, split.BlockEvents);
             std::abort();
         }

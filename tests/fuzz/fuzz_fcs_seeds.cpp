@@ -22,30 +22,25 @@ int main(int argc, char** argv) {
     const fs::path folder = argv[1];
     fs::create_directories(folder);
     // Large files as the reader cuts them (an input's run through one takes
-    // a fifth of a second, so there are few); small ones cut by the input
-    // into runs of one event and more, blocks of one and more.
-    struct Seed {
-        const char* name;
-        size_t dataBytes;
-        FcsDecodeSplit split;
-    };
-    const Seed seeds[] = {
-        {"large", (size_t{2} << 20) + 1, {0, 0}},
-        {"small", 40 * 12, {3, 2}},
-        {"small-single", 24 * 12, {8, 1}},
-    };
+    // a fifth of a second, so there is one of each storage); small ones cut
+    // by the input every way the decode tests cut theirs and into more
+    // runs than the machine has cores. Mutations seldom reach an input's
+    // first bytes, so the cuts are spread here.
+    const size_t largeBytes = (size_t{2} << 20) + 1;
+    const size_t smallEvents = 40;
+    const FcsDecodeSplit smallSplits[] = {{1, 1}, {2, 1}, {3, 2}, {5, 3}, {8, 1}, {8, 0}, {0, 4}, {11, 2}, {15, 7}};
     int written = 0;
     uint32_t seed = 1;
+    auto write = [&](const test::FcsStorage& s, size_t events, FcsDecodeSplit split) {
+        const std::string data = test::RandomBytes(events * test::FcsStorageEventBytes(s), seed++);
+        const std::string file = test::FcsTestBytes(test::FcsStorageFile(s, events, data));
+        const std::string name = std::to_string(written++) + "-" + std::to_string(events) + "-events.fcs-input";
+        test::WriteBytes((folder / name).string(), fuzz::FcsFuzzInput(split, file));
+    };
     for (const test::FcsStorage& s : test::FcsStorages()) {
         const size_t eventBytes = test::FcsStorageEventBytes(s);
-        for (const Seed& kind : seeds) {
-            const size_t events = (kind.dataBytes + eventBytes - 1) / eventBytes;
-            const std::string data = test::RandomBytes(events * eventBytes, seed++);
-            const std::string file = test::FcsTestBytes(test::FcsStorageFile(s, events, data));
-            const fs::path path = folder / (std::to_string(written) + "-" + kind.name + ".fcs-input");
-            test::WriteBytes(path.string(), fuzz::FcsFuzzInput(kind.split, file));
-            ++written;
-        }
+        write(s, (largeBytes + eventBytes - 1) / eventBytes, {0, 0});
+        for (const FcsDecodeSplit& split : smallSplits) write(s, smallEvents, split);
     }
     std::printf("%d seeds written to %s\n", written, folder.c_str());
     return 0;
