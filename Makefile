@@ -45,13 +45,26 @@ fuzz-deps:
 	if [ -n "$$missing" ]; then $(SUDO) apt-get update && $(SUDO) apt-get install -y $$missing; fi
 
 # libFuzzer targets for the file readers (clang); not part of `make test`.
+# First the probe shows the address sanitizer watching the large blocks in
+# this build. The FCS target starts from seeds written now by the tests' FCS
+# writer, whose DATA of over two megabytes the reader cuts into runs itself;
+# its inputs may grow to FUZZ_FCS_MAX_LEN bytes. libFuzzer's own limit (4096
+# bytes, or a megabyte with seeds, larger seeds cut to it) would leave the
+# reader's own cut into runs unreached. Its corpus starts afresh each time:
+# it grows by files of megabytes (about a hundred megabytes a minute), and
+# the seeds give back most of its coverage within seconds.
 FUZZ_SECONDS ?= 120
+FUZZ_FCS_MAX_LEN ?= 3145728
 fuzz: deps fuzz-deps
 	cmake -S . -B fuzz-build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DQV_FUZZ=ON -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
-	cmake --build fuzz-build -j $(JOBS) --target fuzz_fcs_reader fuzz_txt_reader
+	cmake --build fuzz-build -j $(JOBS)
+	cd fuzz-build && ctest --output-on-failure
+	rm -rf fuzz-build/seeds-fcs fuzz-build/corpus-fcs
+	./fuzz-build/fuzz_fcs_seeds fuzz-build/seeds-fcs
 	mkdir -p fuzz-build/corpus-fcs fuzz-build/corpus-txt
-	./fuzz-build/fuzz_fcs_reader -max_total_time=$(FUZZ_SECONDS) fuzz-build/corpus-fcs
+	./fuzz-build/fuzz_fcs_reader -max_len=$(FUZZ_FCS_MAX_LEN) -max_total_time=$(FUZZ_SECONDS) \
+	  fuzz-build/corpus-fcs fuzz-build/seeds-fcs
 	./fuzz-build/fuzz_txt_reader -max_total_time=$(FUZZ_SECONDS) fuzz-build/corpus-txt
 
 clean:

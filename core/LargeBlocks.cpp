@@ -13,7 +13,17 @@
 #define QV_MAPPED_BLOCKS 1
 #endif
 
+// GCC says it builds with the address sanitizer by __SANITIZE_ADDRESS__,
+// clang (whose builds the fuzzer uses) by __has_feature alone.
 #if defined(__SANITIZE_ADDRESS__)
+#define QV_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(QV_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 // The sanitized builds see blocks as the allocator's users may touch them:
 // a block's bytes beyond the request, and every kept block, are poisoned.

@@ -8,13 +8,13 @@
 
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "core/FcsReader.h"
 #include "core/RaceHook.h"
 #include "core/SharedState.h"
+#include "tests/support/core/FcsStorages.h"
 #include "tests/support/core/FcsTestWriter.h"
 
 namespace qv {
@@ -31,61 +31,11 @@ protected:
     }
 };
 
-// Random bytes: every bit pattern a value can take, NaNs, infinities,
-// subnormals and flag bits above an integer's range among them.
-std::string randomBytes(size_t n, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::string bytes(n, '\0');
-    for (char& b : bytes) b = static_cast<char>(rng() & 0xFF);
-    return bytes;
-}
-
-struct Storage {
-    const char* what;
-    const char* version;
-    const char* cytometer;
-    const char* type;
-    const char* order;
-    int bits;
-    // $PnR and $PnE of each parameter.
-    std::vector<std::pair<const char*, const char*>> params;
-};
-
-// Every data type, byte order and width the reader takes, each with linear
-// and log parameters and with ranges that mask integers.
-const std::vector<Storage>& storages() {
-    static const std::vector<Storage> all = {
-        {"float big-endian", "FCS3.0", "", "F", "4,3,2,1", 32, {{"1024", "0,0"}, {"262144", "0,0"}, {"1024", "4,0"}}},
-        {"float little-endian", "FCS3.0", "", "F", "1,2,3,4", 32, {{"262144", "4,1"}, {"1024", "0,0"}}},
-        {"16-bit \"2,1\"", "FCS2.0", "", "I", "2,1", 16, {{"1024", "0,0"}, {"65536", "0,0"}, {"1024", "4,0"}}},
-        {"16-bit \"1,2\"", "FCS2.0", "", "I", "1,2", 16, {{"512", "0,0"}, {"0", "0,0"}, {"1024", "4,0"}}},
-        {"16-bit \"4,3,2,1\"", "FCS3.0", "", "I", "4,3,2,1", 16, {{"4096", "4,0"}, {"1000", "0,0"}}},
-        {"16-bit \"1,2,3,4\"", "FCS3.0", "", "I", "1,2,3,4", 16, {{"65536", "0,0"}, {"300", "5,0"}, {"8", "0,0"}}},
-        {"16-bit log channels of fixed decades", "FCS2.0", "FACSCalibur", "I", "4,3,2,1", 16,
-         {{"1024", "4,0"}, {"1024", "0,0"}, {"1024", "4,0"}}},
-        {"32-bit big-endian", "FCS3.0", "", "I", "4,3,2,1", 32,
-         {{"4294967296", "0,0"}, {"1000", "0,0"}, {"262144", "4,0"}}},
-        {"32-bit little-endian", "FCS3.0", "", "I", "1,2,3,4", 32, {{"1048576", "0,0"}, {"1024", "4,0"}}},
-    };
-    return all;
-}
-
-size_t eventBytesOf(const Storage& s) { return s.params.size() * static_cast<size_t>(s.bits) / 8; }
-
-// A file of the storage holding `events` events of the given bytes (as many
-// of them as the events take).
-FcsTestFile fileOf(const Storage& s, size_t events, const std::string& data) {
-    FcsTestFile f;
-    f.Version = s.version;
-    f.Cytometer = s.cytometer;
-    f.DataType = s.type;
-    f.ByteOrder = s.order;
-    f.Bits = s.bits;
-    for (size_t p = 0; p < s.params.size(); ++p) f.param("P" + std::to_string(p + 1), s.params[p].first, s.params[p].second);
-    f.RawData = data.substr(0, events * eventBytesOf(s));
-    f.RawEvents = events;
-    return f;
-}
+using test::FcsStorage;
+using test::FcsStorageEventBytes;
+using test::FcsStorageFile;
+using test::FcsStorages;
+using test::RandomBytes;
 
 // The record as far as the decode makes it, compared bit for bit.
 void expectSameRecord(const FileRecord& got, const FileRecord& want) {
@@ -112,12 +62,12 @@ const FcsDecodeSplit splits[] = {{2, 1}, {3, 2}, {5, 3}, {8, 1}, {8, 0}, {0, 4}}
 
 TEST_F(FcsParallelDecode, EveryCutGivesTheOneThreadRecordBitForBit) {
     constexpr size_t mostEvents = 20;
-    for (const Storage& s : storages()) {
+    for (const FcsStorage& s : FcsStorages()) {
         SCOPED_TRACE(s.what);
-        const std::string data = randomBytes(mostEvents * eventBytesOf(s), 49);
+        const std::string data = RandomBytes(mostEvents * FcsStorageEventBytes(s), 49);
         for (size_t events = 0; events <= mostEvents; ++events) {
             SCOPED_TRACE("events " + std::to_string(events));
-            const std::string bytes = test::FcsTestBytes(fileOf(s, events, data));
+            const std::string bytes = test::FcsTestBytes(FcsStorageFile(s, events, data));
             const FileRecord one = ReadFcsData(bytes, "/data/a.fcs", FcsDecodeSplit{1, 0});
             ASSERT_TRUE(one.Loaded) << one.RefusalReason;
             ASSERT_EQ(one.EventCount, static_cast<int32_t>(events));
@@ -133,12 +83,13 @@ TEST_F(FcsParallelDecode, EveryCutGivesTheOneThreadRecordBitForBit) {
 // channels to go through a table), from memory and from disk.
 TEST_F(FcsParallelDecode, ALargeFileReadOnSeveralThreadsIsTheOneThreadRecord) {
     test::TempFolder dir;
-    for (const Storage& s : storages()) {
+    for (const FcsStorage& s : FcsStorages()) {
         SCOPED_TRACE(s.what);
         // Three megabytes of DATA and an event more: three runs, the last
         // longer by one.
-        const size_t events = (size_t{3} << 20) / eventBytesOf(s) + 1;
-        const std::string bytes = test::FcsTestBytes(fileOf(s, events, randomBytes(events * eventBytesOf(s), 7)));
+        const size_t events = (size_t{3} << 20) / FcsStorageEventBytes(s) + 1;
+        const std::string data = RandomBytes(events * FcsStorageEventBytes(s), 7);
+        const std::string bytes = test::FcsTestBytes(FcsStorageFile(s, events, data));
         const FileRecord one = ReadFcsData(bytes, "/data/a.fcs", FcsDecodeSplit{1, 0});
         ASSERT_TRUE(one.Loaded) << one.RefusalReason;
         ASSERT_EQ(one.EventCount, static_cast<int32_t>(events));
@@ -170,13 +121,13 @@ TEST_F(FcsParallelDecode, RealFilesCutIntoRunsReadAsOnOneThread) {
 // DATA cut short loads its whole events only, however the decode is cut.
 TEST_F(FcsParallelDecode, AShortDataSegmentLoadsItsWholeEventsOnEveryCut) {
     constexpr size_t events = 20;
-    for (const Storage& s : storages()) {
+    for (const FcsStorage& s : FcsStorages()) {
         SCOPED_TRACE(s.what);
-        const size_t eventBytes = eventBytesOf(s);
-        const std::string data = randomBytes(events * eventBytes, 3);
+        const size_t eventBytes = FcsStorageEventBytes(s);
+        const std::string data = RandomBytes(events * eventBytes, 3);
         for (const size_t dropped : {size_t{1}, eventBytes - 1, eventBytes, eventBytes + 1, 7 * eventBytes + 2}) {
             SCOPED_TRACE("bytes dropped " + std::to_string(dropped));
-            FcsTestFile f = fileOf(s, events, data);
+            FcsTestFile f = FcsStorageFile(s, events, data);
             f.DataBytesDropped = dropped;
             const std::string bytes = test::FcsTestBytes(f);
             const FileRecord one = ReadFcsData(bytes, "/data/a.fcs", FcsDecodeSplit{1, 0});
@@ -196,18 +147,19 @@ TEST_F(FcsParallelDecode, AShortDataSegmentLoadsItsWholeEventsOnEveryCut) {
 // cut late in DATA fails the last run's read alone.
 TEST_F(FcsParallelDecode, AFileCutWhileItsDataIsReadIsRefused) {
     test::TempFolder dir;
-    const Storage& s = storages()[0];
+    const FcsStorage& s = FcsStorages()[0];
     const size_t events = 8000;
-    const std::string bytes = test::FcsTestBytes(fileOf(s, events, randomBytes(events * eventBytesOf(s), 11)));
+    const std::string data = RandomBytes(events * FcsStorageEventBytes(s), 11);
+    const std::string bytes = test::FcsTestBytes(FcsStorageFile(s, events, data));
     const std::string path = dir.file("cut.fcs");
     struct Cut {
         const char* what;
         size_t keep;  // bytes of DATA left
     };
     const Cut cuts[] = {{"no DATA left", 0},
-                        {"half an event left", eventBytesOf(s) / 2},
-                        {"nine tenths left", events * eventBytesOf(s) / 10 * 9},
-                        {"all but the last byte", events * eventBytesOf(s) - 1}};
+                        {"half an event left", FcsStorageEventBytes(s) / 2},
+                        {"nine tenths left", events * FcsStorageEventBytes(s) / 10 * 9},
+                        {"all but the last byte", events * FcsStorageEventBytes(s) - 1}};
     const FcsDecodeSplit cutSplits[] = {{1, 0}, {1, 3}, {4, 1}, {8, 2}, {0, 0}};
     for (const Cut& cut : cuts) {
         for (const FcsDecodeSplit& split : cutSplits) {
