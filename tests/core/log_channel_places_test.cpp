@@ -23,6 +23,7 @@
 #include "core/FcsWriter.h"
 #include "core/SharedState.h"
 #include "tests/support/core/FcsTestWriter.h"
+#include "tests/support/core/OneParameterFile.h"
 
 namespace qv {
 namespace {
@@ -62,20 +63,6 @@ std::vector<float> channelValues(const ChannelAxis& a, int bits, int32_t events)
     std::vector<float> values(static_cast<size_t>(a.channels));
     for (int32_t v = 0; v < a.channels; ++v) values[static_cast<size_t>(v)] = r.PristineData(v + 1, 1);
     return values;
-}
-
-// A file whose one log parameter holds the given values, one per event.
-FileRecord logFile(int32_t range, const std::vector<float>& values) {
-    FileRecord f;
-    f.Loaded = true;
-    f.ParameterCount = 1;
-    f.Parameters.resize(2);
-    f.Parameters[1].IsLog = true;
-    f.Parameters[1].Range = range;
-    f.EventCount = static_cast<int32_t>(values.size());
-    f.WorkingData.resize(f.EventCount, 1);
-    for (size_t e = 0; e < values.size(); ++e) f.WorkingData(static_cast<int32_t>(e) + 1, 1) = values[e];
-    return f;
 }
 
 // Gathers the channels that break one rule: how many, and the first few.
@@ -123,7 +110,7 @@ TEST_P(LogChannelPlaces, EveryChannelLandsAtItsOwnPlace) {
     same.expectNone(a);
     oneStep.expectNone(a);
 
-    const FileRecord file = logFile(a.axisRange, table);
+    const FileRecord file = test::OneParameterFile(true, a.axisRange, table);
     const int64_t cpd = std::llround(a.axisRange / std::log10(static_cast<long double>(a.axisRange)));
     const bool shifted = a.axisRange == 262144;
     std::vector<int32_t> lengths(std::begin(kLengths), std::end(kLengths));
@@ -180,8 +167,7 @@ TEST_P(LogChannelPlaces, SavedAndReadAgainEveryChannelKeepsItsBin) {
     const ChannelAxis& a = GetParam();
     const std::vector<float> values = channelValues(a, 16, std::max(a.channels, 16385));
     ASSERT_EQ(values.size(), static_cast<size_t>(a.channels));
-    FileRecord saved = logFile(a.axisRange, values);
-    saved.PristineData = saved.WorkingData;
+    FileRecord saved = test::OneParameterFile(true, a.axisRange, values);
     saved.Parameters[1].Name = "FL1-H";
     const FileRecord again = ReadFcsData(FcsFileBytes(saved, "FCS3.0"), "/data/saved.fcs");
     ASSERT_TRUE(again.Loaded) << again.RefusalReason;

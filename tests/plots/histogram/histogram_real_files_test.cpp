@@ -27,6 +27,7 @@
 #include "core/FcsWriter.h"
 #include "core/SharedState.h"
 #include "plots/histogram/Histogram.h"
+#include "plots/histogram/model/HistogramMarkerCheck.h"
 #include "tests/support/StubMainServices.h"
 
 namespace qv {
@@ -229,10 +230,42 @@ std::vector<int> ChannelBins(const RawLogParameter& raw, int bins) {
     return counts;
 }
 
+// A histogram marker whose ends lie at the lower edges of channels lo and
+// hi (in the 10000 units markers are kept in) holds exactly the events of
+// channels lo..hi - 1, as the bins from lo to hi do, and those of channel
+// hi too when hi is a power of ten, which lies on the edge itself (a marker
+// holds its ends).
+void expectMarkersCountTheirChannels(const RawLogParameter& raw, int16_t channel) {
+    const int64_t cpd = std::llround(raw.axisRange / std::log10(static_cast<double>(raw.axisRange)));
+    const auto edge = [&](int64_t v) { return static_cast<double>(v * cpd * 10000) / static_cast<double>(raw.perDecade * raw.axisRange); };
+    constexpr int slot = 1;
+    PopulationRecord& marker = g.PopulationTable[slot];
+    marker.InUse = true;
+    marker.Type = "Histogram";
+    marker.Name = "Histo-1";
+    marker.AxisX = channel;
+    marker.Corners = 2;
+    for (const auto& [lo, hi] : {std::pair{192, 256}, std::pair{2, 63}, std::pair{300, 701}, std::pair{512, 1023}}) {
+        marker.CornerX[1] = static_cast<float>(edge(lo));
+        marker.CornerX[2] = static_cast<float>(edge(hi));
+        ASSERT_EQ(marker.CornerX[1], edge(lo));  // the edge itself, no float near it
+        ASSERT_EQ(marker.CornerX[2], edge(hi));
+        HistogramCheckPopulation(slot, DefinitionRecheck::None);
+        const FileRecord& f = g.FileTable[1];
+        int inside = 0, raws = 0;
+        for (int32_t e = 1; e <= f.EventCount; ++e) inside += f.Membership(e, slot) == 1;
+        const uint32_t top = hi % raw.perDecade == 0 ? hi : hi - 1;
+        for (const uint32_t v : raw.channels) raws += v >= static_cast<uint32_t>(lo) && v <= top;
+        EXPECT_EQ(inside, raws) << "marker at the edges of channels " << lo << " and " << hi;
+    }
+    marker = PopulationRecord{};
+}
+
 // Every integer log parameter of the real files, in a histogram of 1024
 // bins with smoothing 0: the copied counts are the counts of the raw
 // channels bin for bin (no comb of empty bins beside doubled ones), and
-// stay so when the file is saved with Save FCS and opened again.
+// stay so when the file is saved with Save FCS and opened again; markers
+// at channel edges count the channels between them.
 TEST_F(RealFileHistogram, CopiedCountsOfIntegerLogChannelsAreTheRawChannelCounts) {
     constexpr int bins = 1024;
     std::vector<std::string> paths;
@@ -266,6 +299,7 @@ TEST_F(RealFileHistogram, CopiedCountsOfIntegerLogChannelsAreTheRawChannelCounts
                 int differ = 0;
                 for (int k = 1; k <= bins; ++k) differ += lines[k - 1].toInt() != reference[static_cast<size_t>(k)];
                 EXPECT_EQ(differ, 0) << "bins that differ from the raw channels' bins";
+                expectMarkersCountTheirChannels(raw, channel);
                 for (int k = 1, shown = 0; k <= bins && shown < 10; ++k)
                     if (lines[k - 1].toInt() != reference[static_cast<size_t>(k)]) {
                         ++shown;
