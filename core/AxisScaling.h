@@ -87,11 +87,13 @@ public:
     // The same for a value that has been through folded() already.
     double linearOfFolded(float v) const { return clampPosition(static_cast<double>(v) / range_ * length_); }
     double logOfFolded(float v) const {
-        // The shift is added in single precision, as the value is held. The
+        // The shift is added in double precision, where the sum is exact: a
+        // float sum would round about half of all values down, and with them
+        // an instrument's channel below its own place on a shifted axis. The
         // logarithm is taken of at least 1 and the result chosen afterwards,
         // so no branch depends on the value (values at or below 1 are common
         // and come in no order).
-        const double x = static_cast<double>(shift_ + v);
+        const double x = static_cast<double>(shift_) + static_cast<double>(v);
 #if defined(__SSE2__)
         const __m128d vx = _mm_set_sd(x), one = _mm_set_sd(1.0);
         const double decades = Log10(_mm_cvtsd_f64(_mm_max_sd(vx, one)));  // a NaN gives Log10(1)

@@ -7,6 +7,7 @@
 
 #include "core/FileKey.h"
 #include "core/FiniteFloat.h"
+#include "core/LogChannelValue.h"
 #include "core/ParallelChunks.h"
 #include "core/VectorState.h"
 
@@ -63,22 +64,17 @@ void decodeBlock(const unsigned char* src, int32_t first, int32_t last, const st
     }
 }
 
-// 10 ^ (v / c) as a finite float: a channel never becomes infinite, whether
-// stored as an integer or as a float, so a statistic over the column stays
-// a number.
-inline float linearChannel(double v, double channelsPerDecade) {
-    return FiniteFloat(std::pow(10.0, v / channelsPerDecade));
-}
-
 // Log data stored as channels: each value v of events first..last becomes
-// 10 ^ (v / c), through `table` (every 16-bit channel) when there is one.
+// the float of 10 ^ (v / c) that places at channel v, through `table` (every
+// 16-bit channel) when there is one. A channel never becomes infinite,
+// whether stored as an integer or as a float, so a statistic over the column
+// stays a number.
 void lineariseLog(float* column, int32_t first, int32_t last, int32_t channelsPerDecade, const float* table) {
     if (table != nullptr) {
         for (int32_t e = first; e <= last; ++e) column[e] = table[static_cast<uint32_t>(column[e])];
         return;
     }
-    const double c = channelsPerDecade;
-    for (int32_t e = first; e <= last; ++e) column[e] = linearChannel(column[e], c);
+    for (int32_t e = first; e <= last; ++e) column[e] = LogChannelValue(column[e], channelsPerDecade);
 }
 
 // A table pays for its 65536 powers only on a column longer than this.
@@ -109,7 +105,7 @@ LogTables logTables(const FcsDataLayout& layout, int32_t events) {
             continue;
         }
         std::vector<float>& table = t.tables.emplace_back(65536);
-        for (size_t k = 0; k < table.size(); ++k) table[k] = linearChannel(static_cast<double>(k), c);
+        for (size_t k = 0; k < table.size(); ++k) table[k] = LogChannelValue(static_cast<double>(k), c);
         channels.push_back(c);
         t.tableOf[p] = table.data();
     }

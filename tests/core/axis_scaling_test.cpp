@@ -11,30 +11,15 @@
 
 #include "core/AxisScaling.h"
 #include "core/SharedState.h"
+#include "tests/support/core/OneParameterFile.h"
 
 namespace qv {
 namespace {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-// A file whose parameter 1 has the given scale and whose events 1..n hold
-// the given values.
-FileRecord oneParameterFile(bool isLog, int32_t range, const std::vector<float>& values) {
-    FileRecord f;
-    f.Loaded = true;
-    f.ParameterCount = 1;
-    f.Parameters.resize(2);
-    f.Parameters[1].IsLog = isLog;
-    f.Parameters[1].Range = range;
-    f.EventCount = static_cast<int32_t>(values.size());
-    f.WorkingData.resize(f.EventCount, 1);
-    for (size_t e = 0; e < values.size(); ++e) f.WorkingData(static_cast<int32_t>(e) + 1, 1) = values[e];
-    f.PristineData = f.WorkingData;
-    return f;
-}
-
 double scaleOne(bool isLog, int32_t range, float value, double length) {
-    return ScaleEventToAxis(oneParameterFile(isLog, range, {value}), 1, 1, length);
+    return ScaleEventToAxis(test::OneParameterFile(isLog, range, {value}), 1, 1, length);
 }
 
 class AxisScaling : public ::testing::Test {
@@ -129,7 +114,7 @@ TEST_F(AxisScaling, EventPositionsOnLinearAndLogAxes) {
 // Scaling event after event keeps the axis constants between calls; any
 // change of the axis or of the options must still take effect at once.
 TEST_F(AxisScaling, ChangedAxisOrOptionsTakeEffectAtOnce) {
-    FileRecord f = oneParameterFile(false, 1000, {100.0f, -5.0f});
+    FileRecord f = test::OneParameterFile(false, 1000, {100.0f, -5.0f});
     EXPECT_DOUBLE_EQ(ScaleEventToAxis(f, 1, 1, 10000), 1000.0);
     f.Parameters[1].Range = 500;
     EXPECT_DOUBLE_EQ(ScaleEventToAxis(f, 1, 1, 10000), 2000.0);
@@ -167,7 +152,7 @@ TEST_F(AxisScaling, DegenerateInputsGiveZero) {
             EXPECT_EQ(scaleOne(c.isLog, c.range, c.value, 10000), 0.0);
         }
     }
-    const FileRecord f = oneParameterFile(false, 1024, {100.0f, 200.0f});
+    const FileRecord f = test::OneParameterFile(false, 1024, {100.0f, 200.0f});
     EXPECT_EQ(ScaleEventToAxis(f, 3, 1, 10000), 0.0);
     EXPECT_EQ(ScaleEventToAxis(f, -1, 1, 10000), 0.0);
     EXPECT_EQ(ScaleEventToAxis(f, 1, 2, 10000), 0.0);
@@ -212,7 +197,7 @@ TEST_F(AxisScaling, DecadesLandInTheBinOfTheirExactPlace) {
             const float decade = static_cast<float>(std::pow(10.0, k));
             values.insert(values.end(), {decade, std::nextafter(decade, 0.0f), std::nextafter(decade, 1e30f)});
         }
-        const FileRecord f = oneParameterFile(true, a.range, values);
+        const FileRecord f = test::OneParameterFile(true, a.range, values);
         std::vector<int32_t> bins(values.size());
         ASSERT_EQ(ScaleEventsToAxis(f, 1, a.length, 1, f.EventCount, 1, std::span<int32_t>(bins)), values.size());
         for (int k = 1; k <= a.decades; ++k) {
@@ -251,7 +236,7 @@ TEST_F(AxisScaling, TicksAndEventsOfTheSameValueCoincide) {
             ticks.push_back(v);
             values.push_back(static_cast<float>(v));
         }
-        const FileRecord f = oneParameterFile(true, range, values);
+        const FileRecord f = test::OneParameterFile(true, range, values);
         for (size_t i = 0; i < ticks.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "range " << range << " value " << ticks[i]);
             EXPECT_EQ(ScaleValueToAxis(ticks[i], range, 317.0),
@@ -273,7 +258,7 @@ TEST_F(AxisScaling, ColumnFormIsBitIdenticalToPerEventForm) {
     for (bool fold : {false, true}) {
         g.UseNegativeAbs = fold;
         for (const Axis& a : axes) {
-            const FileRecord f = oneParameterFile(a.isLog, a.range, values);
+            const FileRecord f = test::OneParameterFile(a.isLog, a.range, values);
             for (int32_t step : {1, 3}) {
                 for (double length : {10000.0, 317.0}) {
                     SCOPED_TRACE(testing::Message() << a.isLog << " " << a.range << " fold " << fold
@@ -301,7 +286,7 @@ TEST_F(AxisScaling, ColumnFormIsBitIdenticalToPerEventForm) {
 }
 
 TEST_F(AxisScaling, ColumnFormStaysInsideTheMatrixAndTheOutput) {
-    const FileRecord f = oneParameterFile(false, 100, {10, 20, 30, 40, 50});
+    const FileRecord f = test::OneParameterFile(false, 100, {10, 20, 30, 40, 50});
     std::vector<double> out(10, -1.0);
     EXPECT_EQ(ScaleEventsToAxis(f, 1, 100, 1, 1000, 1, out), 5u);  // last cut to the matrix
     EXPECT_DOUBLE_EQ(out[4], 50.0);

@@ -14,6 +14,7 @@
 
 #include "core/FcsReader.h"
 #include "core/FileKey.h"
+#include "core/LogChannelValue.h"
 #include "core/SharedState.h"
 #include "tests/support/core/FcsTestWriter.h"
 
@@ -248,8 +249,8 @@ TEST_F(FcsReader, FloatsThatAreNoNumberOrInfiniteBecomeFinite) {
 }
 
 // Large 16-bit columns are linearised through a table; every channel must
-// come out as the formula gives it: all 16 bits of a 65536 range, only the
-// low ten of a 1024 range (the bits above are flags).
+// come out as a small column's channel does: all 16 bits of a 65536 range,
+// only the low ten of a 1024 range (the bits above are flags).
 TEST_F(FcsReader, LinearisesLargeIntegerColumnsLikeSmallOnes) {
     FcsTestFile f;
     f.DataType = "I";
@@ -265,8 +266,8 @@ TEST_F(FcsReader, LinearisesLargeIntegerColumnsLikeSmallOnes) {
     const double wide = std::nearbyint(65536 / std::log10(65536.0));
     for (int e = 1; e <= 70000; ++e) {
         const int channel = ((e - 1) * 7) % 65536;
-        ASSERT_EQ(r.PristineData(e, 1), static_cast<float>(std::pow(10.0, channel / wide))) << "event " << e;
-        ASSERT_EQ(r.PristineData(e, 2), static_cast<float>(std::pow(10.0, (channel & 1023) / 340.0))) << "event " << e;
+        ASSERT_EQ(r.PristineData(e, 1), LogChannelValue(channel, static_cast<int32_t>(wide))) << "event " << e;
+        ASSERT_EQ(r.PristineData(e, 2), LogChannelValue(channel & 1023, 340)) << "event " << e;
     }
 }
 
