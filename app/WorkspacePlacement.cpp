@@ -251,7 +251,9 @@ private:
 
 // The keeper of a window of its own, once one was made for it.
 SettlingKeeper* settlingKeeperOf(const QWidget& window) {
-    return window.findChild<SettlingKeeper*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QObject* child : window.children())
+        if (auto* keeper = dynamic_cast<SettlingKeeper*>(child)) return keeper;
+    return nullptr;
 }
 
 }  // namespace

@@ -1014,6 +1014,42 @@ INSTANTIATE_TEST_SUITE_P(
                       OwnBack{"PrintPageByPackage", false, OwnRoute::PackageUnderTheMainWindowsBars}),
     [](const ::testing::TestParamInfo<OwnBack>& info) { return std::string(info.param.name); });
 
+// Shown again from its menu, a window of its own is reported for a moment
+// where the window manager made its frame (the screen's top-left corner)
+// before it is mapped: an autosave in that moment holds the place it stood
+// at, and once mapped it stands there again.
+TEST_F(WindowsInView, OwnWindowReportedElsewhereBeforeItIsMappedKeepsItsPlace) {
+    WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
+    openFile(dataDir.file("a.fcs"));
+    for (const auto& [item, which] : {std::pair{main->mainMenu().NaytaFileInfo, ServiceWindow::FileInfo},
+                                      std::pair{main->mainMenu().AvaaPrintPreviewPage, ServiceWindow::PrintPreview}}) {
+        trigger(item);
+        QWidget* window = main->serviceWindow(which);
+        ASSERT_TRUE(window && window->isVisible());
+        const std::string what = window->windowTitle().toStdString();
+        window->move(screenArea().left() + 300, screenArea().top() + 200);
+        QCoreApplication::processEvents();
+        const QRect stood = window->geometry();
+        trigger(item);
+        ASSERT_FALSE(window->isVisible()) << what;
+
+        // Shown, not yet mapped (the offscreen platform maps it at the next
+        // turn of the event loop), and reported where its frame was made;
+        // the restore's fit and the autosave fall into that moment.
+        main->showServiceWindow(which);
+        ASSERT_TRUE(window->isVisible()) << what;
+        ASSERT_FALSE(window->windowHandle() && window->windowHandle()->isExposed()) << what;
+        window->move(screenArea().topLeft());
+        keepOnScreen(*window);
+        EXPECT_EQ(savedPlaceOf(*window), stood) << what << " saved at " << savedPlaceOf(*window).x() << ","
+                                                << savedPlaceOf(*window).y();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->geometry(), stood) << what << " at " << window->x() << "," << window->y();
+        EXPECT_EQ(savedPlaceOf(*window), stood) << what;
+        trigger(item);
+    }
+}
+
 // Each window of its own on its first showing keeps off the title bars of
 // the workspace's windows, one of them a little below the workspace's top
 // right, where a window of its own opens unless it keeps off it.
