@@ -221,14 +221,21 @@ public:
                     window_.setGeometry(place);
                 break;
             case QEvent::Move:
+                // The window system's report comes from outside; the
+                // program's own move is a place it gives.
+                if (event->spontaneous())
+                    settling_.reported(window_.geometry());
+                else
+                    settling_.given(window_.geometry());
+                break;
             case QEvent::Resize: settling_.reported(window_.geometry()); break;
             default: break;
             }
         } else if (event->type() == QEvent::Expose && settling_.stage() == OwnWindowSettling::Stage::Showing) {
-            // Mapped: the frame is known for certain now. The window takes
-            // its place once the expose has been handled.
+            // Mapped: the frame is known for certain now, and the window takes
+            // its place before anything else (the user included) moves it.
             const auto* native = qobject_cast<const QWindow*>(watched);
-            if (native && native->isExposed()) QMetaObject::invokeMethod(this, [this] { settle(); }, Qt::QueuedConnection);
+            if (native && native->isExposed()) settle();
         }
         return false;
     }
@@ -300,10 +307,11 @@ void followSettling(QWidget& outer) {
     if (isOwnWindow(outer) && !settlingKeeperOf(outer)) new SettlingKeeper(outer);
 }
 
-// The program has just put a window of its own where it is now.
-void noteGiven(QWidget& outer) {
+// A fit onto the screen gives a window of its own no new place: `place`
+// stays the one given until the window is mapped.
+void keepGiven(QWidget& outer, const QRect& place) {
     if (SettlingKeeper* keeper = isOwnWindow(outer) ? settlingKeeperOf(outer) : nullptr)
-        keeper->settling().given(outer.geometry());
+        keeper->settling().given(place);
 }
 
 // Where the program takes a window of its own to lie: the place it was
@@ -405,7 +413,6 @@ void setPlaceFromTwips(QWidget& outer, WindowEdge which, double twips) {
         const bool size = which == WindowEdge::Width || which == WindowEdge::Height;
         if (size && ownWindow && !outer.testAttribute(Qt::WA_Moved)) outer.resize(place.size());
         else outer.setGeometry(place);
-        noteGiven(outer);
     }
     outer.setProperty(AskedPlaceProperty, asked);
     outer.setProperty(GivenPlaceProperty, savedPlaceOf(outer));
@@ -486,7 +493,6 @@ void moveTo(QWidget& outer, TitledRect& titled, const QPoint& at, const QMargins
     if (at == titled.rect.topLeft()) return;
     titled.rect.moveTopLeft(at);
     outer.setGeometry(titled.rect.marginsRemoved(frame));
-    noteGiven(outer);
 }
 
 // Puts a window the fit had to move in view among the `settled` ones, its
@@ -563,10 +569,11 @@ void fitIntoView(QWidget& outer) {
     const QRect fitted = FittedIntoView(place, view.frame, view.area, smallestSizeOf(outer));
     if (fitted != place) outer.setProperty(MovedIntoViewProperty, true);
     if (fitted == outer.geometry()) return;
+    outer.setGeometry(fitted);
     // A window of its own not yet mapped keeps the place it was given: it
     // is fitted from there again once the window manager has mapped it,
     // by the frame and on the screen then known for certain.
-    outer.setGeometry(fitted);
+    keepGiven(outer, place);
 }
 
 void beginRestoringPlace(QWidget& outer) { outer.setProperty(MovedIntoViewProperty, false); }

@@ -34,11 +34,13 @@ public:
     // back there). From then on it reports its own place, exactly.
     QRect hidden(const QRect& current);
     // The program puts the shown window at `place` (a place kept clear of
-    // the main window or of another window's title bar, a tool's): while it
-    // is not yet mapped, that is the place given. A fit onto the screen is
-    // no new place: it is made again from the given one once mapped.
+    // the main window or of another window's title bar, a tool's, any move
+    // of its own): while it is not yet mapped, that is the place given. A
+    // fit onto the screen is no new place: it is made again from the given
+    // one once mapped.
     void given(const QRect& place);
-    // The window system reports the window at `current`.
+    // The window system reports the window at `current`, or the program
+    // resizes it: its size is taken, its place only once it is mapped.
     void reported(const QRect& current);
     // The window manager has mapped it, `frame` and `screen` now known for
     // certain: the place it must take, the given one wholly on the screen
