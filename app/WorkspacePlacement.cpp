@@ -1,5 +1,7 @@
 #include "app/WorkspacePlacement.h"
 
+#include "app/model/OwnWindowSettling.h"
+
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -8,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QVariant>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
@@ -183,6 +186,83 @@ private:
     bool notePending_ = false;
 };
 
+bool isNormal(const QWidget& outer) { return !(outer.windowState() & NotNormal); }
+
+QSize smallestSizeOf(const QWidget& outer);
+
+// Follows a window of its own from its showing until the window manager
+// has mapped it (OwnWindowSettling): the places reported in between are
+// the window manager's passing ones, and once it is mapped the window
+// takes the place it was given, on the screen by its real frame.
+class SettlingKeeper final : public QObject {
+public:
+    explicit SettlingKeeper(QWidget& window) : QObject(&window), window_(window) {
+        window.installEventFilter(this);
+        // Made for a window shown already: one on the screen is settled,
+        // one still waiting for the window manager is not.
+        if (window.isVisible()) {
+            watchNativeWindow();
+            if (!window.windowHandle() || !window.windowHandle()->isExposed()) settling_.shown(window.geometry());
+        }
+    }
+
+    OwnWindowSettling& settling() { return settling_; }
+    const OwnWindowSettling& settling() const { return settling_; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_) {
+            switch (event->type()) {
+            case QEvent::Show:
+                watchNativeWindow();
+                settling_.shown(window_.geometry());
+                break;
+            case QEvent::Hide:
+                if (const QRect place = settling_.hidden(window_.geometry()); place != window_.geometry())
+                    window_.setGeometry(place);
+                break;
+            case QEvent::Move:
+                // The window system's report comes from outside; the
+                // program's own move is a place it gives.
+                if (event->spontaneous())
+                    settling_.reported(window_.geometry());
+                else
+                    settling_.given(window_.geometry());
+                break;
+            case QEvent::Resize: settling_.reported(window_.geometry()); break;
+            default: break;
+            }
+        } else if (event->type() == QEvent::Expose && settling_.stage() == OwnWindowSettling::Stage::Showing) {
+            // Mapped: the frame is known for certain now, and the window takes
+            // its place before anything else (the user included) moves it.
+            const auto* native = qobject_cast<const QWindow*>(watched);
+            if (native && native->isExposed()) settle();
+        }
+        return false;
+    }
+
+private:
+    void watchNativeWindow() {
+        QWindow* native = window_.windowHandle();
+        if (!native || native == watching_) return;
+        if (watching_) watching_->removeEventFilter(this);
+        watching_ = native;
+        native->installEventFilter(this);
+    }
+
+    void settle();
+
+    QWidget& window_;
+    QWindow* watching_ = nullptr;
+    OwnWindowSettling settling_;
+};
+
+// The keeper of a window of its own, once one was made for it.
+SettlingKeeper* settlingKeeperOf(const QWidget& window) {
+    for (QObject* child : window.children())
+        if (auto* keeper = dynamic_cast<SettlingKeeper*>(child)) return keeper;
+    return nullptr;
+}
+
 }  // namespace
 
 namespace {
@@ -213,6 +293,34 @@ QSize smallestSizeOf(const QWidget& outer) {
 const char* const AskedPlaceProperty = "qvAskedPlace";
 const char* const GivenPlaceProperty = "qvGivenPlace";
 
+void SettlingKeeper::settle() {
+    if (settling_.stage() != OwnWindowSettling::Stage::Showing) return;
+    const QRect place = settling_.mapped(window_.geometry(), frameOf(window_), screenArea(window_), smallestSizeOf(window_));
+    // Minimised or maximised, the window manager has it.
+    if (isNormal(window_) && place != window_.geometry()) window_.setGeometry(place);
+}
+
+bool isOwnWindow(const QWidget& outer) { return outer.isWindow() && !workspaceOf(outer); }
+
+// A window of its own that the program places is followed from then on.
+void followSettling(QWidget& outer) {
+    if (isOwnWindow(outer) && !settlingKeeperOf(outer)) new SettlingKeeper(outer);
+}
+
+// A fit onto the screen gives a window of its own no new place: `place`
+// stays the one given until the window is mapped.
+void keepGiven(QWidget& outer, const QRect& place) {
+    if (SettlingKeeper* keeper = isOwnWindow(outer) ? settlingKeeperOf(outer) : nullptr)
+        keeper->settling().given(place);
+}
+
+// Where the program takes a window of its own to lie: the place it was
+// given while the window manager has not mapped it yet, else where it lies.
+QRect placeOf(const QWidget& outer) {
+    const SettlingKeeper* keeper = isOwnWindow(outer) ? settlingKeeperOf(outer) : nullptr;
+    return keeper ? keeper->settling().placeToFit(outer.geometry()) : outer.geometry();
+}
+
 }  // namespace
 
 void keepsItsOwnSize(QWidget& window) { window.setProperty(OwnSizeProperty, true); }
@@ -237,7 +345,9 @@ QSize largestClientSizeOnScreen(const QWidget& window) {
 
 QRect savedPlaceOf(const QWidget& outer) {
     const QPoint scrolled = livingOf(outer).scrolled;
-    if (!(outer.windowState() & NotNormal)) return outer.geometry().translated(scrolled);
+    // A window of its own not yet mapped saves the place it was given, not
+    // one the window manager reports for a moment.
+    if (!(outer.windowState() & NotNormal)) return placeOf(outer).translated(scrolled);
     if (outer.isWindow()) {
         const QRect normal = outer.normalGeometry();
         if (normal.isValid()) return normal;
@@ -268,6 +378,7 @@ void setPlaceFromTwips(QWidget& outer, WindowEdge which, double twips) {
     // or a maximised window it would be lost when the window comes back.
     // Its normal place is taken first: a window of its own keeps the
     // maximised size until the window manager has brought it back.
+    followSettling(outer);
     const QRect normal = savedPlaceOf(outer);
     if (outer.windowState() & NotNormal) outer.setWindowState(outer.windowState() & ~NotNormal);
     // A window of its own never shown saves the 0,0 where it was made: that
@@ -326,8 +437,6 @@ Living viewOf(const QWidget& outer) {
     // known the one it is likely to give.
     return {livingOf(outer).area, outer.isWindow() ? frameOf(outer) : QMargins(), QPoint()};
 }
-
-bool isNormal(const QWidget& outer) { return !(outer.windowState() & NotNormal); }
 
 // The outer rectangle, frame included, and the height of the title bar
 // along its top: a workspace frame's own title bar, or the window
@@ -454,11 +563,17 @@ void settleScrollBars(QMdiArea& mdi) {
 void fitIntoView(QWidget& outer) {
     if (!isNormal(outer)) return;
     const Living view = viewOf(outer);
-    const QRect place = outer.geometry();
+    // A window of its own the window manager has not mapped yet is fitted
+    // from the place it was given, wherever it is reported for a moment.
+    const QRect place = placeOf(outer);
     const QRect fitted = FittedIntoView(place, view.frame, view.area, smallestSizeOf(outer));
-    if (fitted == place) return;
+    if (fitted != place) outer.setProperty(MovedIntoViewProperty, true);
+    if (fitted == outer.geometry()) return;
     outer.setGeometry(fitted);
-    outer.setProperty(MovedIntoViewProperty, true);
+    // A window of its own not yet mapped keeps the place it was given: it
+    // is fitted from there again once the window manager has mapped it,
+    // by the frame and on the screen then known for certain.
+    keepGiven(outer, place);
 }
 
 void beginRestoringPlace(QWidget& outer) { outer.setProperty(MovedIntoViewProperty, false); }
@@ -512,11 +627,14 @@ void keepInsideWorkspace(QWidget& window) {
 }
 
 void keepOnScreen(QWidget& window) {
-    if (window.isWindow()) fitIntoView(window);
+    if (!window.isWindow()) return;
+    followSettling(window);
+    fitIntoView(window);
 }
 
 void keepClearOfMainWindow(QWidget& window, const QWidget* main) {
     if (!window.isWindow() || !isNormal(window)) return;
+    followSettling(window);
     fitIntoView(window);
     if (!main) return;
     // Too large for the room beside the main window's bars, it is made
@@ -538,6 +656,7 @@ void keepClearOfMainWindow(QWidget& window, const QWidget* main) {
 
 bool openOwnWindowInView(QWidget& window, const QWidget* beside, const std::vector<const QWidget*>& others) {
     if (!window.isWindow()) return false;
+    followSettling(window);
     // A window placed before (by the user, a sheet or a tool) keeps its
     // place, wherever the main window lies at this moment.
     if (window.testAttribute(Qt::WA_Moved) || !beside) {

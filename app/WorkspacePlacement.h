@@ -34,7 +34,11 @@ QMdiSubWindow* addToWorkspace(QMdiArea& workspace, QWidget& window);
 // its place from the workspace's origin), or a window of its own's client
 // rectangle on the screen. Saving and restoring use the same point, so a
 // place comes back exactly. A minimised or maximised window gives the
-// place and size it has in its normal state, where it comes back to.
+// place and size it has in its normal state, where it comes back to. A
+// window of its own shown but not yet mapped by the window manager gives
+// the place it was given (OwnWindowSettling), never one reported for a
+// moment while the window manager frames it; once mapped it takes that
+// place, on the screen by its real frame.
 QRect savedPlaceOf(const QWidget& outer);
 
 // The window shows in its normal state: neither minimised nor maximised.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QExposeEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -1013,6 +1014,54 @@ INSTANTIATE_TEST_SUITE_P(
                       OwnBack{"FileInfoByPackage", true, OwnRoute::PackageUnderTheMainWindowsBars},
                       OwnBack{"PrintPageByPackage", false, OwnRoute::PackageUnderTheMainWindowsBars}),
     [](const ::testing::TestParamInfo<OwnBack>& info) { return std::string(info.param.name); });
+
+// Holds back the window manager's mapping of a window: the expose it
+// brings, until the test lets it through.
+class MappingHeldBack : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Expose; }
+};
+
+// Shown again, a window of its own is reported by the window system for a
+// moment where the window manager made its frame (the screen's top-left
+// corner) before it is mapped: a fit and an autosave in that moment hold
+// the place it stood at, and once mapped it stands there again.
+TEST_F(WindowsInView, OwnWindowReportedElsewhereBeforeItIsMappedKeepsItsPlace) {
+    WriteFcsTestFile(dataDir.file("a.fcs"), sampleFile(0));
+    openFile(dataDir.file("a.fcs"));
+    for (const auto& [item, which] : {std::pair{main->mainMenu().NaytaFileInfo, ServiceWindow::FileInfo},
+                                      std::pair{main->mainMenu().AvaaPrintPreviewPage, ServiceWindow::PrintPreview}}) {
+        trigger(item);
+        QWidget* window = main->serviceWindow(which);
+        ASSERT_TRUE(window && window->isVisible() && window->windowHandle());
+        const std::string what = window->windowTitle().toStdString();
+        window->move(screenArea().left() + 300, screenArea().top() + 200);
+        QCoreApplication::processEvents();
+        const QRect stood = window->geometry();
+        trigger(item);
+        ASSERT_FALSE(window->isVisible()) << what;
+
+        QWindow* native = window->windowHandle();
+        MappingHeldBack held;
+        native->installEventFilter(&held);
+        main->showServiceWindow(which);
+        ASSERT_TRUE(window->isVisible()) << what;
+        // The window system's report, as it comes from outside.
+        native->setPosition(screenArea().topLeft());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window->pos(), screenArea().topLeft()) << what << ": the report did not arrive";
+        keepOnScreen(*window);
+        EXPECT_EQ(savedPlaceOf(*window), stood) << what << " saved at " << savedPlaceOf(*window).x() << ","
+                                                << savedPlaceOf(*window).y();
+        native->removeEventFilter(&held);
+        QExposeEvent mapped{QRegion(QRect(QPoint(0, 0), native->size()))};
+        QCoreApplication::sendEvent(native, &mapped);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->geometry(), stood) << what << " at " << window->x() << "," << window->y();
+        EXPECT_EQ(savedPlaceOf(*window), stood) << what;
+        trigger(item);
+    }
+}
 
 // Each window of its own on its first showing keeps off the title bars of
 // the workspace's windows, one of them a little below the workspace's top
