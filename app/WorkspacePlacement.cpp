@@ -188,6 +188,8 @@ private:
 
 bool isNormal(const QWidget& outer) { return !(outer.windowState() & NotNormal); }
 
+bool isOwnWindow(const QWidget& outer) { return outer.isWindow() && !workspaceOf(outer); }
+
 QSize smallestSizeOf(const QWidget& outer);
 
 // Follows a window of its own from its showing until the window manager
@@ -256,8 +258,10 @@ private:
     OwnWindowSettling settling_;
 };
 
-// The keeper of a window of its own, once one was made for it.
+// The keeper of a window of its own, once one was made for it; none for a
+// window in the workspace.
 SettlingKeeper* settlingKeeperOf(const QWidget& window) {
+    if (!isOwnWindow(window)) return nullptr;
     for (QObject* child : window.children())
         if (auto* keeper = dynamic_cast<SettlingKeeper*>(child)) return keeper;
     return nullptr;
@@ -300,8 +304,6 @@ void SettlingKeeper::settle() {
     if (isNormal(window_) && place != window_.geometry()) window_.setGeometry(place);
 }
 
-bool isOwnWindow(const QWidget& outer) { return outer.isWindow() && !workspaceOf(outer); }
-
 // A window of its own that the program places is followed from then on.
 void followSettling(QWidget& outer) {
     if (isOwnWindow(outer) && !settlingKeeperOf(outer)) new SettlingKeeper(outer);
@@ -310,14 +312,14 @@ void followSettling(QWidget& outer) {
 // A fit onto the screen gives a window of its own no new place: `place`
 // stays the one given until the window is mapped.
 void keepGiven(QWidget& outer, const QRect& place) {
-    if (SettlingKeeper* keeper = isOwnWindow(outer) ? settlingKeeperOf(outer) : nullptr)
+    if (SettlingKeeper* keeper = settlingKeeperOf(outer))
         keeper->settling().given(place);
 }
 
 // Where the program takes a window of its own to lie: the place it was
 // given while the window manager has not mapped it yet, else where it lies.
 QRect placeOf(const QWidget& outer) {
-    const SettlingKeeper* keeper = isOwnWindow(outer) ? settlingKeeperOf(outer) : nullptr;
+    const SettlingKeeper* keeper = settlingKeeperOf(outer);
     return keeper ? keeper->settling().placeToFit(outer.geometry()) : outer.geometry();
 }
 

@@ -1,5 +1,7 @@
 #include "app/model/AutosaveRecovery.h"
 
+#include "app/model/SheetLine.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -53,7 +55,7 @@ std::string AutosaveRunMarkIn(std::string_view sheetStart) {
         std::string_view line = sheetStart.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         // The mark stands in the general section, before the populations.
-        if (line.substr(0, 2) == "# " && line != "# Quorvane Analysis sheet") return {};
+        if (line.substr(0, 2) == "# " && line != SheetFirstLine) return {};
         if (line.substr(0, key.size()) == key) {
             const std::string_view mark = line.substr(key.size());
             const bool sound = mark.size() == 16 && std::all_of(mark.begin(), mark.end(), [](char c) {

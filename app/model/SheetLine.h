@@ -10,6 +10,9 @@ namespace qv {
 
 inline bool HoldsLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
+// The first line of every analysis sheet and autosave.
+inline constexpr std::string_view SheetFirstLine = "# Quorvane Analysis sheet";
+
 // Why a file whose path holds a line break is not opened.
 inline constexpr const char* LineBreakInPathReason =
     "Its name holds a line break, which an analysis sheet cannot keep: rename the file to open it.";

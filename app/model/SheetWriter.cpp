@@ -114,7 +114,7 @@ std::string SheetText(const SheetContent& c) {
     Lines out(text);
     const bool package = c.mode == SheetMode::Package;
 
-    out.line("# Quorvane Analysis sheet");
+    out.line(SheetFirstLine);
     out.line("");
     out.keyed(c.versionText, "general.version");
     out.keyed(c.date, "general.date");
