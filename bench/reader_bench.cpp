@@ -181,6 +181,52 @@ void BM_ReadFcsFileAndCompensate(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFcsFileAndCompensate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A million events of eight log parameters stored as channels: 32-bit
+// integers (each value made linear by a power, no table) or floats whose
+// $PnE says log, with $PnR 1024 (340 channels per decade), the
+// instrument-style file the log reading is timed on.
+class LogChannelFile {
+public:
+    explicit LogChannelFile(bool floats) {
+        test::FcsTestFile f;
+        f.DataType = floats ? "F" : "I";
+        f.Bits = 32;
+        for (int p = 1; p <= kLogParameters; ++p) f.param("FL" + std::to_string(p) + " Log", "1024", "4,1");
+        f.RawEvents = kEvents;
+        f.RawData.resize(static_cast<size_t>(kEvents) * kLogParameters * 4);
+        std::mt19937 rng(11);
+        std::uniform_int_distribution<uint32_t> channel(0, 1023);
+        for (size_t k = 0; k < f.RawData.size(); k += 4) {
+            const uint32_t v = channel(rng);
+            const uint32_t bits = floats ? std::bit_cast<uint32_t>(static_cast<float>(v)) : v;
+            f.RawData[k] = static_cast<char>(bits >> 24);
+            f.RawData[k + 1] = static_cast<char>(bits >> 16);
+            f.RawData[k + 2] = static_cast<char>(bits >> 8);
+            f.RawData[k + 3] = static_cast<char>(bits);
+        }
+        test::WriteFcsTestFile(folder.file("log.fcs"), f);
+    }
+    std::string path() const { return folder.file("log.fcs"); }
+    static constexpr int kLogParameters = 8;
+
+private:
+    test::TempFolder folder;
+};
+
+// Arg 0: 32-bit integers; 1: floats.
+void BM_ReadFcsFileLogChannels(benchmark::State& state) {
+    resetSharedState();
+    static const LogChannelFile integers(false), floats(true);
+    const std::string path = (state.range(0) == 0 ? integers : floats).path();
+    for (auto _ : state) {
+        FileRecord r = ReadFcsFile(path);
+        if (!r.Loaded || r.EventCount != kEvents) state.SkipWithError(("not loaded: " + r.RefusalReason).c_str());
+        benchmark::DoNotOptimize(r.WorkingData.raw().data());
+    }
+    state.SetItemsProcessed(state.iterations() * kEvents);
+}
+BENCHMARK(BM_ReadFcsFileLogChannels)->Arg(0)->Arg(1)->ArgName("floats")->Unit(benchmark::kMillisecond)->UseRealTime();
+
 constexpr int32_t kTableEvents = 1000000;
 constexpr int kTableParameters = 10;
 

@@ -78,6 +78,9 @@ size_t scaleColumn(const FileRecord& record, int16_t parameter, double length,
     if (scale.kind() == AxisScale::Kind::Log) {
         ClearUpperVectorHalves();  // one logarithm per event
         for (size_t n = 0; n < count; ++n, p += step) dst[n] = convertPosition<Out>(scale.logPosition(*p));
+    } else if (scale.kind() == AxisScale::Kind::LogChannels) {
+        ClearUpperVectorHalves();
+        for (size_t n = 0; n < count; ++n, p += step) dst[n] = convertPosition<Out>(scale.channelPosition(*p));
     } else {
         for (size_t n = 0; n < count; ++n, p += step) dst[n] = convertPosition<Out>(scale.linearPosition(*p));
     }
@@ -87,7 +90,7 @@ size_t scaleColumn(const FileRecord& record, int16_t parameter, double length,
 }  // namespace
 
 AxisScale::AxisScale(bool isLog, int32_t range, double length, bool foldNegatives,
-                     int16_t logShift, int32_t logAxisFloor)
+                     int16_t logShift, int32_t logAxisFloor, int32_t channelsPerDecade)
     : fold_(foldNegatives), length_(length) {
     if (!isLog) {
         if (range == 0) return;  // no scale: everything at 0
@@ -103,10 +106,17 @@ AxisScale::AxisScale(bool isLog, int32_t range, double length, bool foldNegative
     shift_ = static_cast<float>(k.shift);
     offset_ = k.offset;
     span_ = static_cast<double>(range) - k.offset;
+    if (channelsPerDecade >= 1 && channelsPerDecade <= kMostChannelsPerDecade) {
+        kind_ = Kind::LogChannels;
+        channels_ = channelsPerDecade;
+        offsetTimesC_ = static_cast<double>(k.offset) * channelsPerDecade;
+        channelDen_ = span_ * channelsPerDecade;
+    }
 }
 
 AxisScale AxisScale::forParameter(const ParameterInfo& parameter, double length) {
-    return AxisScale(parameter.IsLog, parameter.Range, length, g.UseNegativeAbs, g.LogShift, g.LogAxisFloor);
+    return AxisScale(parameter.IsLog, parameter.Range, length, g.UseNegativeAbs, g.LogShift, g.LogAxisFloor,
+                     parameter.workingChannelsPerDecade());
 }
 
 namespace {
@@ -116,6 +126,7 @@ namespace {
 // worked out once per axis instead of once per event.
 struct AxisKey {
     int32_t range = 0;
+    int32_t channelsPerDecade = 0;
     int32_t logAxisFloor = 0;
     int16_t logShift = 0;
     uint8_t isLog = 0;
@@ -132,7 +143,7 @@ struct LastAxis {
 
 const AxisScale& scaleFor(const ParameterInfo& parameter, double length) {
     thread_local LastAxis last;
-    const AxisKey key{parameter.Range, g.LogAxisFloor, g.LogShift, static_cast<uint8_t>(parameter.IsLog),
+    const AxisKey key{parameter.Range, parameter.workingChannelsPerDecade(), g.LogAxisFloor, g.LogShift, static_cast<uint8_t>(parameter.IsLog),
                       static_cast<uint8_t>(g.UseNegativeAbs)};
     if (!last.valid || !(last.key == key) || last.length != length) {
         last.key = key;
@@ -153,6 +164,8 @@ double ScaleEventToAxis(const FileRecord& record, int32_t event, int16_t paramet
     switch (scale.kind()) {
     case AxisScale::Kind::Log:
         return scale.logOfFolded(v);
+    case AxisScale::Kind::LogChannels:
+        return scale.channelOfFolded(v);
     case AxisScale::Kind::Linear:
         return scale.linearOfFolded(v);
     default:

@@ -52,17 +52,32 @@ double LogChannel(double x, double c);
 
 // The constants of one axis, computed once, so a loop over a million events
 // does only the per-value arithmetic.
+//
+// A column of an instrument's log channels (channel v kept as the float
+// nearest to 10 ^ (v / c)) is placed at the channel's exact place, v / c
+// decades: that float lies a little below or above v / c decades, and a rule
+// that takes a value on an edge to one side would take half of the channels
+// to the wrong side of every edge placed at a channel. The channel is the
+// whole number nearest to Log10(value) * c (floats of neighbouring channels
+// lie thousands of float steps apart); on an unshifted axis its position is
+// the fraction of whole numbers (v * cpd - offset * c) * length / (c * span)
+// rounded once, so a bin, pixel, line or marker end at the same rational
+// place is the same double and every comparison acts as on the exact place.
+// On the shifted axis (Range 262144) the channel's exact value, shifted, is
+// placed in double precision.
 class AxisScale {
 public:
-    enum class Kind : uint8_t { Zero, Linear, Log };
+    enum class Kind : uint8_t { Zero, Linear, Log, LogChannels };
 
     AxisScale() = default;
     // `foldNegatives` is the negative-value option (g.UseNegativeAbs): values
     // below 1 become |value| + 1 before scaling. `logShift` and `logAxisFloor`
     // are the shift and floor of a log axis whose Range is 262144.
+    // `channelsPerDecade` is c of a column of channels (0 for any other).
     AxisScale(bool isLog, int32_t range, double length, bool foldNegatives,
-              int16_t logShift, int32_t logAxisFloor);
-    // Parameter p of a file with the program's current options (g).
+              int16_t logShift, int32_t logAxisFloor, int32_t channelsPerDecade = 0);
+    // Parameter p of a file with the program's current options (g), placing
+    // its working column.
     static AxisScale forParameter(const ParameterInfo& parameter, double length);
 
     Kind kind() const { return kind_; }
@@ -76,35 +91,39 @@ public:
         switch (kind_) {
         case Kind::Linear: return linearPosition(value);
         case Kind::Log: return logPosition(value);
+        case Kind::LogChannels: return channelPosition(value);
         default: return 0.0;
         }
     }
-    // position() of a linear and of a log axis, for loops that test the kind
-    // once.
+    // position() of each kind of axis, for loops that test the kind once.
     double linearPosition(float value) const { return linearOfFolded(folded(value)); }
     double logPosition(float value) const { return logOfFolded(folded(value)); }
+    double channelPosition(float value) const { return channelOfFolded(folded(value)); }
 
     // The same for a value that has been through folded() already.
-    double linearOfFolded(float v) const { return clampPosition(static_cast<double>(v) / range_ * length_); }
+    // value x length / range: the product of a float and a whole length is
+    // exact, so the place is rounded once and a value whose exact place is
+    // an edge (a gate's corner, a bin's edge) lies on it, not a hair aside.
+    double linearOfFolded(float v) const { return clampPosition(static_cast<double>(v) * length_ / range_); }
     double logOfFolded(float v) const {
         // The shift is added in double precision, where the sum is exact: a
-        // float sum would round about half of all values down, and with them
-        // an instrument's channel below its own place on a shifted axis. The
-        // logarithm is taken of at least 1 and the result chosen afterwards,
-        // so no branch depends on the value (values at or below 1 are common
-        // and come in no order).
+        // float sum would round about half of all values down. The logarithm
+        // is taken of at least 1 and the result chosen afterwards, so no
+        // branch depends on the value (values at or below 1 are common and
+        // come in no order).
         const double x = static_cast<double>(shift_) + static_cast<double>(v);
-#if defined(__SSE2__)
-        const __m128d vx = _mm_set_sd(x), one = _mm_set_sd(1.0);
-        const double decades = Log10(_mm_cvtsd_f64(_mm_max_sd(vx, one)));  // a NaN gives Log10(1)
-        const __m128d low = _mm_cmple_sd(vx, one);
-        const double channel = _mm_cvtsd_f64(
-            _mm_or_pd(_mm_and_pd(low, one), _mm_andnot_pd(low, _mm_set_sd(decades * cpd_))));
-#else
-        const double decades = Log10(x > 1.0 ? x : 1.0);
-        const double channel = x <= 1.0 ? 1.0 : decades * cpd_;
-#endif
-        return clampPosition((channel - offset_) / span_ * length_);
+        return clampPosition((atLeastOne(x, Log10(std::max(x, 1.0)) * cpd_) - offset_) / span_ * length_);
+    }
+    double channelOfFolded(float v) const {
+        const double x = static_cast<double>(v);
+        // The shifted axis places the channel's exact value: a power of ten
+        // for a whole decade, as its tick is placed.
+        if (shift_ != 0.0f) return logOfExact(std::pow(10.0, wholeNearest(Log10(x) * channels_) / channels_));
+        // Channel 0 (the value 1) and anything below lie where every value up
+        // to 1 lies: axis channel 1, c in the numerator's units.
+        const double channel = wholeNearest(Log10(std::max(x, 1.0)) * channels_);
+        const double numerator = atLeastOne(x, channel * cpd_, channels_) - offsetTimesC_;
+        return clampPosition(numerator * length_ / channelDen_);
     }
     // Below 0, not a number or infinite: 0. Callers turn positions into
     // whole pixels and bins, which an infinity would overflow.
@@ -121,8 +140,33 @@ public:
     }
 
     static constexpr double kMaxPosition = 1.7976931348623157e308;  // largest finite double
+    // The most channels per decade placed as channels: neighbouring channels'
+    // floats then lie at least four float steps apart, so the nearest whole
+    // number always finds the channel.
+    static constexpr int32_t kMostChannelsPerDecade = 1 << 20;
 
 private:
+    // `above` when x > 1, else `atOrBelow` (a NaN counts as at or below);
+    // without a branch on the value.
+    static double atLeastOne(double x, double above, double atOrBelow = 1.0) {
+#if defined(__SSE2__)
+        const __m128d low = _mm_cmple_sd(_mm_set_sd(x), _mm_set_sd(1.0));
+        return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(low, _mm_set_sd(atOrBelow)), _mm_andnot_pd(low, _mm_set_sd(above))));
+#else
+        return x <= 1.0 ? atOrBelow : above;
+#endif
+    }
+    // The whole number nearest to x (|x| < 2^51), halves to even.
+    static double wholeNearest(double x) {
+        constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52
+        return (x + kRound) - kRound;
+    }
+    // A channel's exact value (unshifted) on the shifted axis.
+    double logOfExact(double value) const {
+        const double x = static_cast<double>(shift_) + value;
+        return clampPosition((atLeastOne(x, Log10(std::max(x, 1.0)) * cpd_) - offset_) / span_ * length_);
+    }
+
     Kind kind_ = Kind::Zero;
     bool fold_ = false;
     float shift_ = 0.0f;
@@ -131,6 +175,10 @@ private:
     double cpd_ = 0.0;     // whole channels per decade (Range / log10(Range), halves to even)
     double offset_ = 0.0;  // channel that sits at the axis start
     double span_ = 1.0;    // Range - offset
+    // A column of channels: its c, offset * c and c * span (whole numbers).
+    double channels_ = 0.0;
+    double offsetTimesC_ = 0.0;
+    double channelDen_ = 1.0;
 };
 
 // Position of WorkingData(event, parameter) of the record on an axis of the

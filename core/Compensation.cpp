@@ -55,6 +55,12 @@ void ApplyCompensation(FileRecord& record) {
                 if (matrix(i, j) != 0.0f) shares.push_back({i, j, static_cast<double>(matrix(i, j))});
     }
 
+    // A column a share is subtracted from no longer holds the channels it
+    // was read as; every other column is the pristine one again.
+    for (int32_t p = 1; p <= parameters && static_cast<size_t>(p) < record.Parameters.size(); ++p)
+        record.Parameters[static_cast<size_t>(p)].WorkingHoldsChannels =
+            std::none_of(shares.begin(), shares.end(), [p](const Share& s) { return s.to == p; });
+
     // Each block of events is copied and compensated while it is in cache,
     // so the working matrix is written in one pass; events are independent,
     // so blocks run on several cores with the same result.

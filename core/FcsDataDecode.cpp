@@ -65,16 +65,27 @@ void decodeBlock(const unsigned char* src, int32_t first, int32_t last, const st
 }
 
 // Log data stored as channels: each value v of events first..last becomes
-// the float of 10 ^ (v / c) that places at channel v, through `table` (every
-// 16-bit channel) when there is one. A channel never becomes infinite,
-// whether stored as an integer or as a float, so a statistic over the column
-// stays a number.
-void lineariseLog(float* column, int32_t first, int32_t last, int32_t channelsPerDecade, const float* table) {
+// the float of 10 ^ (v / c), through `table` (every 16-bit channel) when
+// there is one. A channel never becomes infinite, whether stored as an
+// integer or as a float, so a statistic over the column stays a number.
+// False when a stored value was no whole channel (a float file's log column
+// may hold fractions), so the column is not taken for channels.
+bool lineariseLog(float* column, int32_t first, int32_t last, int32_t channelsPerDecade, const float* table,
+                  bool integers) {
     if (table != nullptr) {
         for (int32_t e = first; e <= last; ++e) column[e] = table[static_cast<uint32_t>(column[e])];
-        return;
+        return true;
     }
-    for (int32_t e = first; e <= last; ++e) column[e] = LogChannelValue(column[e], channelsPerDecade);
+    if (integers) {
+        for (int32_t e = first; e <= last; ++e) column[e] = LogChannelValue(column[e], channelsPerDecade);
+        return true;
+    }
+    bool whole = true;
+    for (int32_t e = first; e <= last; ++e) {
+        whole = whole && IsWholeChannel(column[e], channelsPerDecade);
+        column[e] = LogChannelValue(column[e], channelsPerDecade);
+    }
+    return whole;
 }
 
 // A table pays for its 65536 powers only on a column longer than this.
@@ -136,9 +147,15 @@ uint32_t FcsIntegerMask(double declaredRange, FcsCoding coding) {
 }
 
 bool DecodeFcsData(ByteSource& source, const FcsDataLayout& layout, EventMatrix<float>& data, FcsDecodeSplit split,
-                   EventMatrix<float>* copy) {
+                   EventMatrix<float>* copy, std::vector<uint8_t>* channelColumns) {
     const int32_t events = data.maxEvent();
     const int32_t P = data.maxColumn();
+    // Every log column holds channels until a value that is none shows up.
+    if (channelColumns) {
+        channelColumns->assign(layout.LogChannelsPerDecade.size(), 0);
+        for (size_t p = 0; p < layout.LogChannelsPerDecade.size(); ++p)
+            (*channelColumns)[p] = layout.LogChannelsPerDecade[p] != 0 ? 1 : 0;
+    }
     if (events <= 0 || P <= 0) return true;
     std::vector<float*> columns(static_cast<size_t>(P));
     for (int32_t p = 1; p <= P; ++p) columns[static_cast<size_t>(p - 1)] = data.column(p);
@@ -152,6 +169,9 @@ bool DecodeFcsData(ByteSource& source, const FcsDataLayout& layout, EventMatrix<
     for (const int32_t c : layout.LogChannelsPerDecade) anyLog = anyLog || c != 0;
 
     std::vector<char> failed(runs, 0);
+    // Per run and column: a stored value of a log column was no whole channel.
+    std::vector<uint8_t> fractional(runs * columns.size(), 0);
+    const bool integers = layout.Coding != FcsCoding::Float32;
     ForEachChunk(count, runs, [&](size_t run, size_t from, size_t to) {
         if (anyLog) ClearUpperVectorHalves();  // this thread's registers: one power per value
         std::vector<unsigned char> block(std::min(blockEvents, to - from) * eventBytes);
@@ -164,13 +184,18 @@ bool DecodeFcsData(ByteSource& source, const FcsDataLayout& layout, EventMatrix<
             const auto first = static_cast<int32_t>(k + 1), last = static_cast<int32_t>(k + n);
             decodeBlock(block.data(), first, last, columns, layout.Masks, layout.Coding, layout.LittleEndian);
             for (size_t p = 0; p < columns.size(); ++p)
-                if (layout.LogChannelsPerDecade[p] != 0)
-                    lineariseLog(columns[p], first, last, layout.LogChannelsPerDecade[p], tables.tableOf[p]);
+                if (layout.LogChannelsPerDecade[p] != 0 &&
+                    !lineariseLog(columns[p], first, last, layout.LogChannelsPerDecade[p], tables.tableOf[p], integers))
+                    fractional[run * columns.size() + p] = 1;
             if (copy)
                 for (int32_t p = 1; p <= P; ++p)
                     std::memcpy(copy->column(p) + first, columns[static_cast<size_t>(p - 1)] + first, n * sizeof(float));
         }
     });
+    if (channelColumns)
+        for (size_t p = 0; p < columns.size() && p < channelColumns->size(); ++p)
+            for (size_t run = 0; run < runs; ++run)
+                if (fractional[run * columns.size() + p]) (*channelColumns)[p] = 0;
     return std::find(failed.begin(), failed.end(), 1) == failed.end();
 }
 

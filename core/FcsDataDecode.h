@@ -44,8 +44,11 @@ uint32_t FcsIntegerMask(double declaredRange, FcsCoding coding);
 // `source`; row 0 and column 0 are left as they are. With `copy` (a matrix
 // of the same size) each decoded block is copied there too while it is still
 // in the cache, so the working copy is not a second pass over the whole
-// matrix. False when a read fails (the matrices then hold part of the data).
+// matrix. With `channelColumns`, element p - 1 says whether log column p
+// held whole channels only (always so for integers), 0 for linear columns.
+// False when a read fails (the matrices then hold part of the data).
 bool DecodeFcsData(ByteSource& source, const FcsDataLayout& layout, EventMatrix<float>& data,
-                   FcsDecodeSplit split = {}, EventMatrix<float>* copy = nullptr);
+                   FcsDecodeSplit split = {}, EventMatrix<float>* copy = nullptr,
+                   std::vector<uint8_t>* channelColumns = nullptr);
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/AxisScaling.h"
 #include "core/FcsDataDecode.h"
 #include "core/FiniteFloat.h"
 #include "core/Numbers.h"
@@ -288,6 +289,7 @@ FcsParameterKeywords FindFcsParameterKeywords(const FcsTextPairs& pairs, int32_t
     k.Bits.assign(slots, {});
     k.Exponent.assign(slots, {});
     k.Display.assign(slots, {});
+    k.ChannelsPerDecade.assign(slots, {});
 
     // Each keyword is read once, in order: "$P", the number without a leading
     // zero, and "N", "R" or "B"; "E" and "DISPLAY" with or without the "$".
@@ -310,6 +312,7 @@ FcsParameterKeywords FindFcsParameterKeywords(const FcsTextPairs& pairs, int32_t
         else if (dollar && suffix == "B") list = &k.Bits;
         else if (suffix == "E") list = &k.Exponent;
         else if (suffix == "DISPLAY") list = &k.Display;
+        else if (!dollar && suffix == FcsChannelsPerDecadeSuffix) list = &k.ChannelsPerDecade;
         if (list == nullptr) continue;
         int64_t n = 0;
         for (size_t d = 0; d < digits; ++d) n = n * 10 + (key[d] - '0');
@@ -386,6 +389,14 @@ bool listCount(std::string_view element, int32_t& n) {
 }
 
 std::vector<std::string_view> splitAtCommas(std::string_view s) { return SplitAt(s, ','); }
+
+// The channels per decade a column's mark names: a whole number a log axis
+// can place as channels, else 0 (no mark, or one this program never writes).
+int32_t markedChannelsPerDecade(std::string_view mark) {
+    const std::optional<double> c = mark.empty() ? std::nullopt : ParseNumber(mark);
+    if (!c || !(*c >= 1 && *c <= AxisScale::kMostChannelsPerDecade) || *c != std::floor(*c)) return 0;
+    return static_cast<int32_t>(*c);
+}
 
 // Gives up on a file: the record keeps only the version text and the HEADER
 // offsets, so a refused record never carries half-read data.
@@ -612,8 +623,22 @@ bool decodeFcs(ByteSource& source, const std::string& path, FcsDecodeSplit split
                 fixedDecades ? 256 : CLng(info.Range / std::log10(static_cast<double>(info.Range)));
     }
     AtRaceMoment(RaceMoment::BeforeDataRead, path);
-    if (!DecodeFcsData(source, layout, r.PristineData, split, &r.WorkingData))
+    std::vector<uint8_t> channelColumns;
+    if (!DecodeFcsData(source, layout, r.PristineData, split, &r.WorkingData, &channelColumns))
         return refuse(r, "the file could not be read");
+
+    // Which columns hold an instrument's log channels: those stored as whole
+    // channels, and those this program wrote as linear values with its mark.
+    for (int32_t p = 1; p <= P; ++p) {
+        ParameterInfo& info = r.Parameters[static_cast<size_t>(p)];
+        const size_t at = static_cast<size_t>(p - 1);
+        if (layout.LogChannelsPerDecade[at] != 0) {
+            if (channelColumns[at]) info.ChannelsPerDecade = layout.LogChannelsPerDecade[at];
+        } else {
+            info.ChannelsPerDecade = markedChannelsPerDecade(keys.ChannelsPerDecade[static_cast<size_t>(p)]);
+        }
+        info.WorkingHoldsChannels = info.ChannelsPerDecade != 0;  // the working copy is the data as read
+    }
 
     // Display marks change the axis only, never the values.
     for (int32_t p = 1; p <= P; ++p) {

@@ -106,13 +106,19 @@ bool IsFcsKeywordValue(std::string_view rawValue);
 std::string FcsKeywordValue(const FcsTextPairs& pairs, std::string_view searchText);
 std::string FcsKeywordValue(std::string_view textSegment, std::string_view searchText);
 
+// The suffix of the keyword "P" n "CHANNELSPERDECADE" (no "$", so other
+// programs pass it over) that Save FCS gives a column of an instrument's log
+// channels, which it writes as linear values: its channels per decade.
+inline constexpr std::string_view FcsChannelsPerDecadeSuffix = "CHANNELSPERDECADE";
+
 // The per-parameter keywords of parameters 1..count, found in one pass over
 // the pairs: element n of each list holds what FcsKeywordValue would give
 // for the search text "\$P" n "N" (Name), "\$P" n "R" (Range), "\$P" n "B"
-// (Bits), "P" n "E" (Exponent) and "P" n "DISPLAY" (Display); element 0 is
-// empty.
+// (Bits), "P" n "E" (Exponent), "P" n "DISPLAY" (Display) and "P" n
+// "CHANNELSPERDECADE" (ChannelsPerDecade, the program's own mark of a
+// column of log channels it wrote as linear values); element 0 is empty.
 struct FcsParameterKeywords {
-    std::vector<std::string> Name, Range, Bits, Exponent, Display;
+    std::vector<std::string> Name, Range, Bits, Exponent, Display, ChannelsPerDecade;
 };
 FcsParameterKeywords FindFcsParameterKeywords(const FcsTextPairs& pairs, int32_t count);
 

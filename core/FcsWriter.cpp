@@ -98,6 +98,10 @@ std::vector<std::pair<std::string, std::string>> FcsKeywords(const FileRecord& f
         k.emplace_back("$P" + number + "B", "32");
         k.emplace_back("$P" + number + "E", "0,0");
         k.emplace_back("P" + number + "DISPLAY", info.IsLog ? "LOG" : "LIN");
+        // The values written are linear; the mark keeps them known as the
+        // channels they are, so they place as the instrument's file placed them.
+        if (info.ChannelsPerDecade != 0)
+            k.emplace_back("P" + number + std::string(FcsChannelsPerDecadeSuffix), std::to_string(info.ChannelsPerDecade));
     }
     if (file.CompensationOn) {
         const EventMatrix<float>& m = file.CompensationMatrix;

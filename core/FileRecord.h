@@ -15,6 +15,17 @@ struct ParameterInfo {
     bool IsLog = false;
     int32_t Range = 0;       // top of the axis in the parameter's own units
     bool LogLocked = false;  // never set true by the program
+    // An instrument's log channels: the pristine column holds channel v (a
+    // whole number) as the float nearest to 10 ^ (v / c), c channels to a
+    // decade; 0 for a column that holds no channels. The float alone cannot
+    // say which side of v / c decades it lies on, so a log axis places such
+    // a value at the channel's exact place (see AxisScale).
+    int32_t ChannelsPerDecade = 0;
+    // Whether the working column still holds those channels as read: false
+    // once compensation subtracts a share from it or a tool writes into it.
+    bool WorkingHoldsChannels = false;
+    // c of the working column's channels, 0 when it holds none.
+    int32_t workingChannelsPerDecade() const { return WorkingHoldsChannels ? ChannelsPerDecade : 0; }
 };
 
 struct FileRecord {

@@ -46,6 +46,11 @@ std::vector<uint8_t> PointsInPolygon(std::span<const PlotPoint> points, std::spa
 // tested). xs, ys and inside each hold count elements.
 void PointsInPolygon(const float* xs, const float* ys, size_t count,
                      std::span<const PolygonCorner> polygon, uint8_t* inside);
+// The same for places kept in double precision: a place that lies a hair
+// from a corner's level keeps its side, where a float might round it onto
+// the level.
+void PointsInPolygon(const double* xs, const double* ys, size_t count,
+                     std::span<const PolygonCorner> polygon, uint8_t* inside);
 
 // One point, for hit tests while a gate is edited.
 bool PointInPolygon(double px, double py, std::span<const PolygonCorner> polygon);

@@ -17,7 +17,7 @@ namespace qv {
 
 // Positions of events first..last (step 1) of a linear parameter, computed
 // exactly as AxisScale::position computes them (value, folded when the
-// negative-value option is on, divided by the range, times the length;
+// negative-value option is on, times the length, divided by the range;
 // negative and non-numeric results 0), in a loop simple enough for the
 // compiler to vectorise. Other axes and steps go through ScaleEventsToAxis.
 template <class Out>
@@ -36,13 +36,13 @@ inline size_t ScaleEventsToAxisQuick(const FileRecord& file, int16_t parameter, 
     if (g.UseNegativeAbs) {
         for (size_t i = 0; i < count; ++i) {
             const float x = v[i] < 1.0f ? std::fabs(v[i]) + 1.0f : v[i];
-            const double r = static_cast<double>(x) / range * length;
+            const double r = static_cast<double>(x) * length / range;
             dst[i] = static_cast<Out>(r > 0.0 && r <= kMax ? r : 0.0);
         }
     } else if (param.Range > 0 && (param.Range & (param.Range - 1)) == 0) {
         // The usual ranges (1024, 262144, ...) are powers of two: dividing by
-        // one is multiplying by its exact reciprocal, the same result at a
-        // fraction of the cost.
+        // one is multiplying by its exact reciprocal, which only moves the
+        // exponent: the same single rounding at a fraction of the cost.
         const double inverse = 1.0 / range;
         for (size_t i = 0; i < count; ++i) {
             const double r = static_cast<double>(v[i]) * inverse * length;
@@ -50,7 +50,7 @@ inline size_t ScaleEventsToAxisQuick(const FileRecord& file, int16_t parameter, 
         }
     } else {
         for (size_t i = 0; i < count; ++i) {
-            const double r = static_cast<double>(v[i]) / range * length;
+            const double r = static_cast<double>(v[i]) * length / range;
             dst[i] = static_cast<Out>(r > 0.0 && r <= kMax ? r : 0.0);
         }
     }

@@ -54,6 +54,7 @@ void fileCommand(ScriptLine& line) {
         if (std::abs(v) > std::numeric_limits<float>::max()) throw ScriptError("value out of range: " + arg);
         if (!file.WorkingData.contains(e, p)) throw ScriptError("the file slot holds no such value");
         file.WorkingData(e, p) = static_cast<float>(v);
+        file.Parameters[static_cast<size_t>(p)].WorkingHoldsChannels = false;  // no longer the channels as read
     }
 }
 

@@ -12,16 +12,13 @@ GateBlockCheck DotPlotGateCheck(int slot) {
     const PopulationRecord& gate = g.PopulationTable[static_cast<size_t>(slot)];
     return {slot,
             {gate.AxisX, gate.AxisY},
-            [polygon = GatePolygon(gate), xs = std::vector<float>(GateCheckBlock),
-             ys = std::vector<float>(GateCheckBlock)](std::span<const double* const> positions, size_t n,
-                                                     uint8_t* inside) mutable {
-                // x is placed as a float; y is measured from the top, computed
-                // wide and then held as a float.
-                for (size_t i = 0; i < n; ++i) {
-                    xs[i] = static_cast<float>(positions[0][i]);
-                    ys[i] = static_cast<float>(GatePlotSpace - positions[1][i]);
-                }
-                PointsInPolygon(xs.data(), ys.data(), n, polygon, inside);
+            [polygon = GatePolygon(gate), ys = std::vector<double>(GateCheckBlock)](
+                std::span<const double* const> positions, size_t n, uint8_t* inside) mutable {
+                // Places are tested as computed, y measured from the top:
+                // rounded to floats, an instrument's channel lying a hair from
+                // a corner's level could land on the level and lose its side.
+                for (size_t i = 0; i < n; ++i) ys[i] = GatePlotSpace - positions[1][i];
+                PointsInPolygon(positions[0], ys.data(), n, polygon, inside);
             }};
 }
 

@@ -223,6 +223,7 @@ int32_t StretchXValues(FileRecord& file, int axisX) {
         if (x[e] > maximum) maximum = x[e];
     const int32_t factor = StretchFactor(maximum, file.Parameters[static_cast<size_t>(axisX)].Range);
     for (int32_t e = 1; e <= n; ++e) x[e] = static_cast<float>(std::floor(static_cast<double>(x[e]) * factor));
+    file.Parameters[static_cast<size_t>(axisX)].WorkingHoldsChannels = false;  // stretched: channels no more
     return factor;
 }
 
