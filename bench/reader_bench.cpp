@@ -49,6 +49,14 @@ std::string compText() {
     return text;
 }
 
+// Four bytes of a big-endian DATA segment ($BYTEORD 4,3,2,1).
+void putBigEndian(std::string& data, size_t at, uint32_t bits) {
+    data[at] = static_cast<char>(bits >> 24);
+    data[at + 1] = static_cast<char>(bits >> 16);
+    data[at + 2] = static_cast<char>(bits >> 8);
+    data[at + 3] = static_cast<char>(bits);
+}
+
 class BigFile {
 public:
     BigFile() {
@@ -59,13 +67,7 @@ public:
         f.RawData.resize(static_cast<size_t>(kEvents) * kParameters * 4);
         std::mt19937 rng(3);
         std::uniform_real_distribution<float> value(-100.0f, 262144.0f);
-        for (size_t k = 0; k < f.RawData.size(); k += 4) {
-            const auto bits = std::bit_cast<uint32_t>(value(rng));
-            f.RawData[k] = static_cast<char>(bits >> 24);
-            f.RawData[k + 1] = static_cast<char>(bits >> 16);
-            f.RawData[k + 2] = static_cast<char>(bits >> 8);
-            f.RawData[k + 3] = static_cast<char>(bits);
-        }
+        for (size_t k = 0; k < f.RawData.size(); k += 4) putBigEndian(f.RawData, k, std::bit_cast<uint32_t>(value(rng)));
         test::WriteFcsTestFile(folder.file("big.fcs"), f);
     }
     std::string path() const { return folder.file("big.fcs"); }
@@ -198,11 +200,7 @@ public:
         std::uniform_int_distribution<uint32_t> channel(0, 1023);
         for (size_t k = 0; k < f.RawData.size(); k += 4) {
             const uint32_t v = channel(rng);
-            const uint32_t bits = floats ? std::bit_cast<uint32_t>(static_cast<float>(v)) : v;
-            f.RawData[k] = static_cast<char>(bits >> 24);
-            f.RawData[k + 1] = static_cast<char>(bits >> 16);
-            f.RawData[k + 2] = static_cast<char>(bits >> 8);
-            f.RawData[k + 3] = static_cast<char>(bits);
+            putBigEndian(f.RawData, k, floats ? std::bit_cast<uint32_t>(static_cast<float>(v)) : v);
         }
         test::WriteFcsTestFile(folder.file("log.fcs"), f);
     }

@@ -29,6 +29,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "core/AxisScaling.h"
 #include "app/FileOpening.h"
 #include "core/AtomicFile.h"
 #include "core/RaceHook.h"
@@ -523,6 +524,31 @@ TEST_F(ToolProgramTest, FileValuesAndLogMarksChangeTheLoadedFile) {
     EXPECT_EQ(value("$name"), "FSC-H");
     EXPECT_EQ(value("$n"), "2");
     EXPECT_EQ(value("$exists"), "true");
+}
+
+// A value a tool writes into a column of an instrument's log channels makes
+// the column one of plain values: the event is placed where its value lies,
+// not snapped to a channel's place, and so is every other event of it.
+TEST_F(ToolProgramTest, AValueWrittenIntoAChannelColumnIsPlacedByItsValue) {
+    FcsTestFile file;
+    file.DataType = "I";
+    file.Bits = 16;
+    file.param("FL1 Log", "1024", "4,0").param("FL2 Log", "1024", "4,0");
+    file.Events = {{64, 64}, {300, 300}};
+    WriteFcsTestFile(data.file("log.fcs"), file);
+    run(script({"folder.set:" + data.path(), "create.dotplot:1", "w.1.file.load:log.fcs"}));
+    const FileRecord& f = g.FileTable[1];
+    ASSERT_EQ(f.Parameters[1].ChannelsPerDecade, 340);
+    const auto byValue = [&](int32_t e, int16_t p) {
+        return AxisScale(true, 1024, 10000, false, g.LogShift, g.LogAxisFloor).position(f.WorkingData(e, p));
+    };
+    EXPECT_EQ(ScaleEventToAxis(f, 1, 1, 10000), 625.0) << "channel 64 at its place";
+    run(script({"f.1.cell.2.1.value:7.5"}));
+    EXPECT_FALSE(f.Parameters[1].WorkingHoldsChannels);
+    EXPECT_TRUE(f.Parameters[2].WorkingHoldsChannels);
+    EXPECT_EQ(ScaleEventToAxis(f, 2, 1, 10000), byValue(2, 1));
+    EXPECT_EQ(ScaleEventToAxis(f, 1, 1, 10000), byValue(1, 1));
+    EXPECT_EQ(ScaleEventToAxis(f, 1, 2, 10000), 625.0);
 }
 
 // A tool writes only finite floats into a file's values: a value beyond the
