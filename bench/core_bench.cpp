@@ -8,6 +8,7 @@
 
 #include "core/AxisScaling.h"
 #include "core/Compensation.h"
+#include "core/LogChannelValue.h"
 #include "core/PolygonTest.h"
 #include "core/SharedState.h"
 
@@ -17,18 +18,20 @@ namespace {
 constexpr int32_t kEvents = 1000000;
 
 // One parameter per axis kind: 1 linear Range 1024, 2 log Range 262144,
-// 3 log Range 10000. Values spread over the whole axis, some negative.
+// 3 log Range 10000, 4 an instrument's log channels (256 per decade) on
+// Range 10000. Values spread over the whole axis, some negative.
 const FileRecord& scalingFile() {
     static const FileRecord file = [] {
         FileRecord f;
         f.Loaded = true;
         f.EventCount = f.EventsLoaded = kEvents;
-        f.ParameterCount = 3;
-        f.Parameters.resize(4);
+        f.ParameterCount = 4;
+        f.Parameters.resize(5);
         f.Parameters[1] = {"Linear", false, 1024, false};
         f.Parameters[2] = {"Log262144", true, 262144, false};
         f.Parameters[3] = {"Log10000", true, 10000, false};
-        f.WorkingData.resize(kEvents, 3);
+        f.Parameters[4] = {"LogChannels", true, 10000, false, 256, true};
+        f.WorkingData.resize(kEvents, 4);
         std::mt19937 rng(1);
         std::uniform_real_distribution<float> lin(-20.0f, 1100.0f);
         std::lognormal_distribution<float> log(6.0f, 2.5f);
@@ -36,6 +39,7 @@ const FileRecord& scalingFile() {
             f.WorkingData(e, 1) = lin(rng);
             f.WorkingData(e, 2) = log(rng) - 50.0f;
             f.WorkingData(e, 3) = log(rng);
+            f.WorkingData(e, 4) = LogChannelValue(static_cast<double>(rng() % 1024), 256);
         }
         return f;
     }();
@@ -54,7 +58,7 @@ void BM_ScaleEventToAxis(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kEvents);
 }
-BENCHMARK(BM_ScaleEventToAxis)->Arg(1)->Arg(2)->Arg(3)->ArgName("parameter")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaleEventToAxis)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->ArgName("parameter")->Unit(benchmark::kMillisecond);
 
 // The column form the plot windows draw and gate with.
 void BM_ScaleEventsToAxisColumn(benchmark::State& state) {
@@ -69,7 +73,7 @@ void BM_ScaleEventsToAxisColumn(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kEvents);
 }
-BENCHMARK(BM_ScaleEventsToAxisColumn)->Arg(1)->Arg(2)->Arg(3)->ArgName("parameter")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaleEventsToAxisColumn)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->ArgName("parameter")->Unit(benchmark::kMillisecond);
 
 struct PolygonData {
     std::vector<float> xs, ys;
