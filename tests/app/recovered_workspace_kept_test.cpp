@@ -183,9 +183,10 @@ TEST_F(RecoveredWorkspaceKeptTest, AWholeRecoveryAndAnOpenedSheetKeepNothing) {
     moveStickAway();
     {
         ScriptedDialogs dlg;
+        dlg.expectOpenFile(q(sheet), "Open analysis file");
         dlg.expectMessage(q("The file '" + fcs() + "'\rwas not in its original location."), "Quorvane",
                           MsgButtons::Ok, MsgAnswer::Ok);
-        loadSheet(sheet);
+        main->FileOpenView_Click();
         dlg.finish();
     }
     expectBothWindowsWithoutTheFile();
