@@ -168,6 +168,39 @@ INSTANTIATE_TEST_SUITE_P(Endings, RecoveredWithFileAwayTest,
                                                     Ending::OrderlyExit}),
                          [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
 
+// A file the reader refuses at the recovery (one damaged, say) tells
+// of itself in its own message; the keeping follows in one of its own.
+TEST_F(RecoveredWorkspaceKeptTest, AFileTheReaderRefusesAtTheRecoveryKeepsTheWorkspaceToo) {
+    showFileInTwoWindows();
+    const std::string left = readAll(autosave());
+    const std::string whole = readAll(fcs());
+    kill();
+    WriteBytes(fcs(), "FCS3.0" + std::string(58, 'x'));  // no segment offsets a reader can take
+
+    const std::string kept = programDir.file("recovered-1.quorvane");
+    {
+        ScriptedDialogs dlg;
+        dlg.expectMessage(RecoveryQuestion, "Recovery", MsgButtons::YesNo, MsgAnswer::Yes);
+        dlg.expectAnyMessage(MsgAnswer::Ok);
+        dlg.expectMessage(keptIn(kept), "Quorvane", MsgButtons::Ok, MsgAnswer::Ok);
+        start();
+        dlg.finish();
+        ASSERT_EQ(dlg.messageTexts().size(), 3);
+        EXPECT_TRUE(dlg.messageTexts()[1].startsWith("The file was not valid flow cytometry file\n" + q(fcs())))
+            << dlg.messageTexts()[1].toStdString();
+    }
+    expectBothWindowsWithoutTheFile();
+    EXPECT_EQ(readAll(kept), left);
+    exitInOrder(*main);
+    EXPECT_EQ(NamesIn(programDir.path()), std::vector<std::string>{"recovered-1.quorvane"});
+
+    WriteBytes(fcs(), whole);
+    kill();
+    start();
+    loadSheet(kept);
+    expectFileInBothWindows();
+}
+
 // Nothing else changes: a workspace recovered whole is autosaved and
 // removed as ever, and a sheet the user opens with its file away loads
 // without it, keeping nothing.
