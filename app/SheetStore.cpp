@@ -346,7 +346,9 @@ public:
     // a recovery has the workspace kept (untold() then says so).
     void cameBack(SheetFileReturn how) {
         returns_.push_back(how);
-        if (done_ || how == SheetFileReturn::Loaded) return;
+        // A sheet the user opened keeps nothing (KeepingOfLoad): its folders
+        // are not even looked up, which may make one.
+        if (done_ || !recovering_ || how == SheetFileReturn::Loaded) return;
         const std::string leftFolder = folderOf(sheetPath_);
         std::vector<std::string> autosaveFolderBytes;
         for (const QString& folder : autosaveFolders())
