@@ -541,17 +541,30 @@ bool SheetStore::writeAutosave(const std::string& text) {
 
 void SheetStore::load(const QString& path, SheetLoad kind) {
     if (loading_) return;
+    // A recovered autosave this run turns down (a newer version's, one it
+    // cannot read now) is left as it is for a later start: the run's first
+    // autosave would otherwise remove the only copy of that workspace.
+    const auto refused = [&] {
+        if (kind == SheetLoad::Recovered) autosaves_.letGoOfRecovered(path);
+    };
     // A sheet is read from exactly the file named; its own folder, where a
     // package's files land, is that file's.
     const std::optional<std::string> exactPath = ExactPathOrRefuse(path);
-    if (!exactPath) return;
+    if (!exactPath) {
+        refused();
+        return;
+    }
     const std::string& sheetPath = *exactPath;
     FileBytes sheetBytes;
     std::string reason;
     // A file that cannot be read, or an empty one, holds no workspace: the
     // one in use stays, and the message says why.
     if (!ReadWholeFile(sheetPath, sheetBytes, reason) || sheetBytes.Data.empty()) {
-        if (reason.empty()) reason = "the file is empty";
+        // An empty file holds nothing to keep.
+        if (reason.empty())
+            reason = "the file is empty";
+        else
+            refused();
         showMessage(QStringLiteral("The analysis sheet could not be read:\n") + path + QLatin1Char('\n') +
                         QString::fromLocal8Bit(reason.c_str()),
                     QStringLiteral("Load error"));
@@ -568,11 +581,13 @@ void SheetStore::load(const QString& path, SheetLoad kind) {
                                    "Quorvane than you have.\rPlease, download the newest version from the address ") +
                         QString::fromLatin1(MakerAddress),
                     QStringLiteral("Wrong version"));
+        refused();
         return;
     }
     if (const std::optional<std::string> unsafe = UnsafePackageName(sheet)) {
         showMessage(QStringLiteral("The package names a file outside its folder:\n") + Latin1Text(*unsafe),
                     QStringLiteral("Load error"));
+        refused();
         return;
     }
 

@@ -303,5 +303,41 @@ TEST_F(RecoveredWorkspaceKeptTest, WhenNoCopyCanBeWrittenTheLeftAutosaveStaysFor
     expectFileInBothWindows();
 }
 
+// A recovered autosave the run turns down (written by a newer version that
+// shares this home) is neither written over nor removed by this run: its
+// autosaves and its orderly exit leave it, and the next start offers it again.
+TEST_F(RecoveredWorkspaceKeptTest, ARecoveryTurnedDownLeavesTheLeftAutosaveForALaterStart) {
+    showFileInTwoWindows();
+    std::string newer = readAll(autosave());
+    kill();
+    newer.replace(newer.find("1.2.1"), 5, "1.3.0");
+    WriteBytes(autosave(), newer);
+    {
+        ScriptedDialogs dlg;
+        dlg.expectMessage(RecoveryQuestion, "Recovery", MsgButtons::YesNo, MsgAnswer::Yes);
+        dlg.expectMessage("The analysis sheet you trying to open has been created with newer version of Quorvane "
+                          "than you have.\rPlease, download the newest version from the address "
+                          "https://quorvane.example.org/",
+                          "Wrong version", MsgButtons::Ok, MsgAnswer::Ok);
+        start();
+        dlg.finish();
+    }
+    // The user works on: the run autosaves under a name of its own.
+    WriteFcsTestFile(dataDir.file("b.fcs"), sampleFile(5));
+    openFile(dataDir.file("b.fcs"));
+    main->TalletaNakyma("Autosave");
+    EXPECT_EQ(readAll(autosave()), newer);
+    EXPECT_NE(readAll(programDir.file("autosave-2.quorvane")).find("b.fcs"), std::string::npos);
+
+    exitInOrder(*main);
+    EXPECT_EQ(readAll(autosave()), newer);
+    EXPECT_FALSE(QFileInfo::exists(q(programDir.file("autosave-2.quorvane"))));
+    kill();
+    ScriptedDialogs dlg;
+    dlg.expectMessage(RecoveryQuestion, "Recovery", MsgButtons::YesNo, MsgAnswer::No);
+    start();
+    dlg.finish();
+}
+
 }  // namespace
 }  // namespace qv::test
