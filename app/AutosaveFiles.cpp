@@ -187,6 +187,15 @@ void AutosaveFiles::letGoOfUnoffered() {
     }
 }
 
+void AutosaveFiles::letGoOfRecovered(const QString& path) {
+    const std::optional<std::string> bytes = FileSystemPathOf(path);
+    if (!bytes) return;
+    ownAutosaves_.erase(*bytes);
+    letGoOfName(*bytes);
+    // Its name is another's from now on: the run picks a name of its own.
+    runCopy_ = 0;
+}
+
 void AutosaveFiles::claim(const QString& path) {
     const std::optional<std::string> bytes = FileSystemPathOf(path);
     if (bytes) claim(*bytes, IdentifyFile(*bytes), false);
@@ -348,6 +357,71 @@ AutosaveWriting AutosaveFiles::write(const std::string& text) {
         return a.result == FileWriteResult::AccessDenied;
     });
     return AutosaveWriting{std::nullopt, autosaveFailureText(tried, allDenied), allDenied};
+}
+
+namespace {
+
+// How writing the kept sheet under one name went.
+enum class KeptWrite { Written, NameTaken, Failed };
+
+// Writes `bytes` whole under `path`, only where nothing of that name is:
+// the name is made new first, and the written file takes it only while it
+// is still that empty file, so nothing is ever written over and a crash
+// leaves no half-written sheet.
+KeptWrite writeNew(const std::string& path, std::string_view bytes, FileWriteResult& why, int& error) {
+    const int fd = CreateNewFile(path, 0666, error);
+    if (fd < 0) {
+        why = FileWriteResultOf(error);
+        return error == EEXIST ? KeptWrite::NameTaken : KeptWrite::Failed;
+    }
+    const std::optional<LookedEntry> made = LookAtOpenFile(fd);
+    ::close(fd);
+    if (!made) {
+        error = errno;
+        why = FileWriteResultOf(error);
+        return KeptWrite::Failed;
+    }
+    AtomicFileWriter writer(path);
+    writer.replaceOnly(made->stamp);
+    why = writer.open();
+    if (why == FileWriteResult::Ok && !writer.write(bytes)) why = FileWriteResult::Failed;
+    if (why == FileWriteResult::Ok) why = writer.commit();
+    error = writer.systemError();
+    if (why == FileWriteResult::Ok) return KeptWrite::Written;
+    // The empty file goes again; another's put in its place stays.
+    RemoveIfNamesFile(path, made->stamp.device, made->stamp.inode);
+    return why == FileWriteResult::ChangedOnDisk ? KeptWrite::NameTaken : KeptWrite::Failed;
+}
+
+}  // namespace
+
+KeptWorkspace KeepLeftWorkspace(const std::vector<std::string>& folders, std::string_view bytes) {
+    KeptWorkspace kept;
+    for (const std::string& folder : folders) {
+        // The folder the run autosaves in may not be there yet.
+        if (const int error = makeFolderPath(pathText(folder)); error != 0) {
+            kept.tried = pathText(folder + KeptWorkspaceName(1));
+            kept.reason = FileWriteReason(FileWriteResultOf(error), error);
+            continue;
+        }
+        kept.tried = pathText(folder + KeptWorkspaceName(MaxKeptWorkspaces));
+        kept.reason = "Every name of its kind there is taken";
+        for (int number = 1; number <= MaxKeptWorkspaces; ++number) {
+            const std::string path = folder + KeptWorkspaceName(number);
+            FileWriteResult why = FileWriteResult::Ok;
+            int error = 0;
+            const KeptWrite written = writeNew(path, bytes, why, error);
+            if (written == KeptWrite::NameTaken) continue;
+            if (written == KeptWrite::Written) {
+                kept.sheet = pathText(path);
+                return kept;
+            }
+            kept.tried = pathText(path);
+            kept.reason = FileWriteReason(why, error);
+            break;
+        }
+    }
+    return kept;
 }
 
 }  // namespace qv

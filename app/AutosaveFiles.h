@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,14 @@ struct AutosaveWriting {
     std::optional<QString> target;  // the file written, when one was
     QString failure;                // every folder tried, each with its reason
     bool allDenied = false;         // every folder refused this user
+};
+
+// How keeping a left workspace as a sheet went: the sheet written, or the
+// last file tried and why it could not be written.
+struct KeptWorkspace {
+    std::optional<QString> sheet;
+    QString tried;
+    std::string reason;
 };
 
 class AutosaveFiles {
@@ -62,6 +71,10 @@ public:
     // Takes the autosave file `path` names now as this run's own (one of
     // this user's that no other running copy holds).
     void claim(const QString& path);
+    // Lets go of the recovered autosave `path`: it is left as it is, lock
+    // file and all, neither written over nor removed by this run, which
+    // autosaves under another name; a later start offers it again.
+    void letGoOfRecovered(const QString& path);
     // Removes the autosave files this run wrote or claimed, each only while
     // its name still holds that very file: one another running copy of the
     // program wrote since is left for its own recovery. Then lets go of the
@@ -120,5 +133,10 @@ private:
     // The number of the name this run wrote in each place, by the place's folder.
     std::map<std::string, int> writtenCopies_;
 };
+
+// Writes `bytes`, a left workspace, whole as an analysis sheet under the
+// first free name KeptWorkspaceName gives in the first of `folders` (bytes,
+// each ending in "/") that takes it; never over a file that is there.
+KeptWorkspace KeepLeftWorkspace(const std::vector<std::string>& folders, std::string_view bytes);
 
 }  // namespace qv

@@ -69,7 +69,9 @@ PaaIkkuna::PaaIkkuna(QWidget* parent) : QMainWindow(parent) {
     menu_ = std::make_unique<MainMenu>(*this, *this);
     sheets_ = std::make_unique<SheetStore>(*this);
     sheetWriter_ = [this](const QString& mode) { sheets_->write(mode); };
-    sheetReader_ = [this](const QString& path) { sheets_->load(path); };
+    sheetReader_ = [this](const QString& path, bool recovered) {
+        sheets_->load(path, recovered ? SheetLoad::Recovered : SheetLoad::Opened);
+    };
 
     setMainServices(this);
     setWindowShower([this](PlotWindow& window) { showInWorkspace(window); });
@@ -167,7 +169,7 @@ void PaaIkkuna::MDIForm_Load() {
             showMessage(QStringLiteral("Quorvane was not closed properly. You want to recover the view?"),
                         QStringLiteral("Recovery"), MsgButtons::YesNo);
         if (const std::optional<QString> recovered = sheetStore().autosaves().answerOffer(answer == MsgAnswer::Yes))
-            LataaNakyma(*recovered);
+            recoverView(*recovered);
     }
 
     if (!tools_) tools_ = std::make_unique<ToolsMenu>(*menu_->MenuScript);
@@ -269,7 +271,11 @@ void PaaIkkuna::TalletaNakyma(const QString& mode) {
 }
 
 void PaaIkkuna::LataaNakyma(const QString& path) {
-    if (sheetReader_) sheetReader_(path);
+    if (sheetReader_) sheetReader_(path, false);
+}
+
+void PaaIkkuna::recoverView(const QString& path) {
+    if (sheetReader_) sheetReader_(path, true);
 }
 
 void PaaIkkuna::FileOpenView_Click() {

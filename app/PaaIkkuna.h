@@ -68,11 +68,16 @@ public:
     // Without a writer TalletaNakyma writes nothing; without a reader
     // LataaNakyma reads nothing.
     void setSheetWriter(std::function<void(const QString& mode)> writer) { sheetWriter_ = std::move(writer); }
-    void setSheetReader(std::function<void(const QString& path)> reader) { sheetReader_ = std::move(reader); }
+    void setSheetReader(std::function<void(const QString& path)> reader) {
+        sheetReader_ = [reader = std::move(reader)](const QString& path, bool) { reader(path); };
+    }
 
     SheetStore& sheetStore() const { return *sheets_; }
     // Replaces the workspace with the analysis sheet or package at path.
     void LataaNakyma(const QString& path);
+    // The same for the autosave `path` a run left, which the user recovers
+    // at the start.
+    void recoverView(const QString& path);
 
     // MainServices
     void PiirraKaikki() override;
@@ -156,7 +161,8 @@ private:
     Skripti* skripti_ = nullptr;
 
     std::function<void(const QString&)> sheetWriter_;
-    std::function<void(const QString&)> sheetReader_;
+    // The path, and true for an autosave recovered at the start.
+    std::function<void(const QString&, bool recovered)> sheetReader_;
     std::unique_ptr<SheetStore> sheets_;
 
     bool redrawing_ = false;

@@ -28,6 +28,7 @@
 #include "app/SheetSections.h"
 #include "app/WindowRegistry.h"
 #include "app/WorkspacePlacement.h"
+#include "app/model/AutosaveRecovery.h"
 #include "app/model/FileSystemText.h"
 #include "app/model/PopulationRecompute.h"
 #include "app/model/ProgramFolder.h"
@@ -323,31 +324,113 @@ void keepRestoredWindowsInView(PaaIkkuna& main) {
     fitRestoredWindowsIntoView(own);
 }
 
-void loadFiles(const ParsedSheet& sheet, const std::string& sheetPath, std::string_view bytes) {
-    const size_t slash = sheetPath.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : sheetPath.substr(0, slash + 1);
+// The folder of the file `path` names, ending in "/"; empty for none.
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Keeps a recovered workspace as it was left as soon as one of its files
+// does not come back, before the load's end autosaves only what did: the
+// bytes the load read become a sheet of their own, or, when no copy can be
+// written, the recovered autosave is let go of for a later start. Says so
+// once, in the message about the first file that did not come back, or in
+// one of its own after the files were read.
+class LeftWorkspaceKeeper {
+public:
+    LeftWorkspaceKeeper(AutosaveFiles& autosaves, SheetLoad kind, const std::string& sheetPath,
+                        std::string_view bytes)
+        : autosaves_(autosaves), recovering_(kind == SheetLoad::Recovered), sheetPath_(sheetPath), bytes_(bytes) {}
+
+    // How the next file of the sheet came back; the first that did not in
+    // a recovery has the workspace kept (untold() then says so).
+    void cameBack(SheetFileReturn how) {
+        returns_.push_back(how);
+        // A sheet the user opened keeps nothing (KeepingOfLoad): its folders
+        // are not even looked up, which may make one.
+        if (done_ || !recovering_ || how == SheetFileReturn::Loaded) return;
+        const std::string leftFolder = folderOf(sheetPath_);
+        std::vector<std::string> autosaveFolderBytes;
+        for (const QString& folder : autosaveFolders())
+            if (const std::optional<std::string> bytes = FileSystemPathOf(folder)) autosaveFolderBytes.push_back(*bytes);
+        const WorkspaceKeeping keeping = KeepingOfLoad(recovering_, returns_, leftFolder,
+                                                       folderWritable(pathText(leftFolder)), autosaveFolderBytes);
+        if (!keeping.keep) return;
+        done_ = true;
+        const KeptWorkspace kept = KeepLeftWorkspace(keeping.folders, bytes_);
+        if (kept.sheet) {
+            told_ = QStringLiteral("The workspace as it was left is kept in the analysis sheet\r'") + *kept.sheet +
+                    QStringLiteral("'.\rOpen it once the file is back.");
+        } else {
+            told_ = QStringLiteral("The workspace as it was left could not be kept in the analysis sheet\r'") +
+                    kept.tried + QStringLiteral("':\r") + QString::fromLocal8Bit(kept.reason.c_str()) +
+                    QStringLiteral("\rIts autosave\r'") + pathText(sheetPath_) +
+                    QStringLiteral("'\rstays as it is, and the next start offers it again.");
+        }
+        if (RecoveredAutosaveAfter(keeping, kept.sheet.has_value()) == RecoveredAutosave::LetGo)
+            autosaves_.letGoOfRecovered(pathText(sheetPath_));
+    }
+    // The file the reader just read into `slot` came back, or was refused
+    // with the reader's own message.
+    void read(int slot) {
+        const bool loaded = slot > 0 && static_cast<size_t>(slot) < g.FileTable.size() &&
+                            g.FileTable[static_cast<size_t>(slot)].Loaded;
+        cameBack(loaded ? SheetFileReturn::Loaded : SheetFileReturn::Refused);
+    }
+    // The words of the keeping no message has told yet; then nothing more.
+    QString untold() {
+        QString text;
+        text.swap(told_);
+        return text;
+    }
+
+private:
+    AutosaveFiles& autosaves_;
+    const bool recovering_;
+    const std::string sheetPath_;
+    const std::string_view bytes_;
+    std::vector<SheetFileReturn> returns_;
+    bool done_ = false;
+    QString told_;
+};
+
+void loadFiles(const ParsedSheet& sheet, const std::string& sheetPath, std::string_view bytes,
+               LeftWorkspaceKeeper& keeper) {
+    const std::string folder = folderOf(sheetPath);
     for (const SheetFile& f : sheet.files) {
         std::string path = f.path;
         if (sheet.package) {
             if (f.refused) {
                 showLoadError();
+                keeper.cameBack(SheetFileReturn::NotUnpacked);
                 continue;
             }
             // A name no sheet line can hold is refused by the load below,
             // before anything is written under it.
             if (HoldsLineBreak(folder + f.name)) {
                 TiedostonLukuToimenPiteet(folder + f.name, 0, f.slot);
+                keeper.read(f.slot);
                 continue;
             }
             WaitCursor wait;
             path = extractPackedFile(folder, f.name, bytes.substr(f.offset, static_cast<size_t>(f.length)));
-            if (path.empty()) continue;
+            if (path.empty()) {
+                keeper.cameBack(SheetFileReturn::NotUnpacked);
+                continue;
+            }
         } else if (!exists(path)) {
-            showMessage(QStringLiteral("The file '") + pathText(path) + QStringLiteral("'\rwas not in its original location."));
+            QString text =
+                QStringLiteral("The file '") + pathText(path) + QStringLiteral("'\rwas not in its original location.");
+            keeper.cameBack(SheetFileReturn::Away);
+            if (const QString kept = keeper.untold(); !kept.isEmpty()) text += QStringLiteral("\r") + kept;
+            showMessage(text);
             continue;
         }
         TiedostonLukuToimenPiteet(path, 0, f.slot);
+        keeper.read(f.slot);
     }
+    // A file refused or not unpacked was told of by its own message.
+    if (const QString kept = keeper.untold(); !kept.isEmpty()) showMessage(kept);
 }
 
 void createWindows(const ParsedSheet& sheet) {
@@ -456,19 +539,32 @@ bool SheetStore::writeAutosave(const std::string& text) {
     return false;
 }
 
-void SheetStore::load(const QString& path) {
+void SheetStore::load(const QString& path, SheetLoad kind) {
     if (loading_) return;
+    // A recovered autosave this run turns down (a newer version's, one it
+    // cannot read now) is left as it is for a later start: the run's first
+    // autosave would otherwise remove the only copy of that workspace.
+    const auto refused = [&] {
+        if (kind == SheetLoad::Recovered) autosaves_.letGoOfRecovered(path);
+    };
     // A sheet is read from exactly the file named; its own folder, where a
     // package's files land, is that file's.
     const std::optional<std::string> exactPath = ExactPathOrRefuse(path);
-    if (!exactPath) return;
+    if (!exactPath) {
+        refused();
+        return;
+    }
     const std::string& sheetPath = *exactPath;
     FileBytes sheetBytes;
     std::string reason;
     // A file that cannot be read, or an empty one, holds no workspace: the
     // one in use stays, and the message says why.
     if (!ReadWholeFile(sheetPath, sheetBytes, reason) || sheetBytes.Data.empty()) {
-        if (reason.empty()) reason = "the file is empty";
+        // An empty file holds nothing to keep.
+        if (reason.empty())
+            reason = "the file is empty";
+        else
+            refused();
         showMessage(QStringLiteral("The analysis sheet could not be read:\n") + path + QLatin1Char('\n') +
                         QString::fromLocal8Bit(reason.c_str()),
                     QStringLiteral("Load error"));
@@ -485,11 +581,13 @@ void SheetStore::load(const QString& path) {
                                    "Quorvane than you have.\rPlease, download the newest version from the address ") +
                         QString::fromLatin1(MakerAddress),
                     QStringLiteral("Wrong version"));
+        refused();
         return;
     }
     if (const std::optional<std::string> unsafe = UnsafePackageName(sheet)) {
         showMessage(QStringLiteral("The package names a file outside its folder:\n") + Latin1Text(*unsafe),
                     QStringLiteral("Load error"));
+        refused();
         return;
     }
 
@@ -501,7 +599,8 @@ void SheetStore::load(const QString& path) {
             for (const ServiceWindow which : AllServiceWindows)
                 if (QWidget* window = main_.serviceWindow(which)) beginRestoringPlace(*window);
             ApplyPopulationLines(sheet, g.PopulationTable, limits);
-            loadFiles(sheet, sheetPath, bytes);
+            LeftWorkspaceKeeper keeper(autosaves_, kind, sheetPath, bytes);
+            loadFiles(sheet, sheetPath, bytes, keeper);
             createWindows(sheet);
 
             // Each window of its own takes its place before it is shown: one

@@ -16,6 +16,10 @@ namespace qv {
 
 class PaaIkkuna;
 
+// How a sheet comes to be loaded: a sheet the user opens, or an autosave a
+// run left that the user recovers at the start.
+enum class SheetLoad { Opened, Recovered };
+
 class SheetStore {
 public:
     explicit SheetStore(PaaIkkuna& main) : main_(main) {}
@@ -24,8 +28,10 @@ public:
     // whole to a temporary file that then replaces the target.
     void write(const QString& mode);
     // LataaNakyma: replaces the workspace with the sheet or package at path.
-    // Does nothing while a load is running.
-    void load(const QString& path);
+    // Does nothing while a load is running. A recovery of which a file does
+    // not come back keeps the autosave as it was left, as a sheet of its own
+    // (AutosaveRecovery's rule), before anything can write over it.
+    void load(const QString& path, SheetLoad kind = SheetLoad::Opened);
 
     // True from the start to the end of a load (nothing is autosaved then).
     bool loading() const { return loading_; }

@@ -122,4 +122,33 @@ int AutosaveCopyIn(int place, int written, int runCopy, int maxCopies,
     return firstUsable;
 }
 
+WorkspaceKeeping KeepingOfLoad(bool recovering, const std::vector<SheetFileReturn>& files,
+                               const std::string& leftFolder, bool leftFolderWritable,
+                               const std::vector<std::string>& autosaveFolders) {
+    WorkspaceKeeping keeping;
+    // A sheet the user opened stays on disk as it is; a recovered autosave
+    // is written over by the run's first autosave, which holds only what
+    // came back.
+    keeping.keep = recovering && std::any_of(files.begin(), files.end(),
+                                             [](SheetFileReturn f) { return f != SheetFileReturn::Loaded; });
+    if (!keeping.keep) return keeping;
+    const auto add = [&](const std::string& folder) {
+        if (!folder.empty() &&
+            std::find(keeping.folders.begin(), keeping.folders.end(), folder) == keeping.folders.end())
+            keeping.folders.push_back(folder);
+    };
+    // Beside the autosave the user recovered, where it is looked for.
+    if (leftFolderWritable) add(leftFolder);
+    for (const std::string& folder : autosaveFolders) add(folder);
+    return keeping;
+}
+
+RecoveredAutosave RecoveredAutosaveAfter(const WorkspaceKeeping& keeping, bool copyWritten) {
+    // Without a copy the recovered autosave is the only one that holds the
+    // workspace with its files.
+    return keeping.keep && !copyWritten ? RecoveredAutosave::LetGo : RecoveredAutosave::GoesWithTheRunsAutosave;
+}
+
+std::string KeptWorkspaceName(int number) { return "recovered-" + std::to_string(number) + ".quorvane"; }
+
 }  // namespace qv

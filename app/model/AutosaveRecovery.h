@@ -34,6 +34,14 @@
 // - The run writes under the name it recovered, else the name of the first
 //   offer it refused, else the first name that is free in that place and
 //   not taken in the other; never under a name holding a file not its own.
+// - A workspace recovered without all of its files (one not at its path, one
+//   the reader refuses, a packed one that cannot be unpacked) is kept as it
+//   was left before anything writes over it: the recovered autosave's bytes
+//   become an analysis sheet under a name of its own (KeptWorkspaceName),
+//   which no autosave search finds and no autosave or exit writes over or
+//   removes. The run goes on with what came back and autosaves it as ever.
+//   When no copy can be written, the recovered autosave is let go of, left
+//   as it is for a later start, and the run autosaves under another name.
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -119,5 +127,42 @@ enum class AutosaveNameUse {
 // the other place; else the first Own or Free there; 0 when none is.
 int AutosaveCopyIn(int place, int written, int runCopy, int maxCopies,
                    const std::function<AutosaveNameUse(int place, int copy)>& use);
+
+// How one file of a sheet came back in its load.
+enum class SheetFileReturn {
+    Loaded,
+    Away,         // not at its path
+    Refused,      // the reader refused it (or the file table was full)
+    NotUnpacked,  // a packed file that could not be written beside the package
+};
+
+// Whether a load keeps the sheet it read as it was, and where.
+struct WorkspaceKeeping {
+    bool keep = false;
+    // The folders to write the copy in, each ending in "/", tried in order
+    // until one takes it.
+    std::vector<std::string> folders;
+};
+
+// The keeping of a load: only a recovery (`recovering`) of which one or
+// more files did not come back keeps the autosave it read. The copy goes
+// beside the recovered autosave (`leftFolder`) when the run can write
+// there, else to the folders the run autosaves in (`autosaveFolders`, in
+// their order); each folder once.
+WorkspaceKeeping KeepingOfLoad(bool recovering, const std::vector<SheetFileReturn>& files,
+                               const std::string& leftFolder, bool leftFolderWritable,
+                               const std::vector<std::string>& autosaveFolders);
+
+// What the recovered autosave is to the run once the keeping is done.
+enum class RecoveredAutosave {
+    GoesWithTheRunsAutosave,  // the run's autosave holds the workspace, or its copy does: removed as ever
+    LetGo,                    // no copy could be written: left as it is, offered again at a later start
+};
+RecoveredAutosave RecoveredAutosaveAfter(const WorkspaceKeeping& keeping, bool copyWritten);
+
+// The name of the `number`th kept workspace in a folder, from 1:
+// "recovered-1.quorvane", "recovered-2.quorvane", ... No autosave name.
+std::string KeptWorkspaceName(int number);
+inline constexpr int MaxKeptWorkspaces = 999;
 
 }  // namespace qv

@@ -104,6 +104,8 @@ QString programFolder() {
     return withSlash(data);
 }
 
+bool folderWritable(const QString& folder) { return folderWriteError(folder) == 0; }
+
 int makeFolderPath(const QString& folder) {
     if (folder.isEmpty()) return ENOENT;
     const std::optional<std::string> exact = FileSystemPathOf(folder);

@@ -69,6 +69,10 @@ struct UnwritableFolder {
 };
 std::optional<UnwritableFolder> unwritableExecutableFolder();
 
+// True when `folder` is a folder this user may write in, named byte for
+// byte by its text.
+bool folderWritable(const QString& folder);
+
 // Makes `folder` and every folder above it that is missing: 0 when it is a
 // folder now, else the system's error of the first that could not be made
 // (ENOTDIR when something other than a folder holds a name on the way).

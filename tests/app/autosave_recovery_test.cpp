@@ -331,5 +331,94 @@ TEST(AutosaveRunMarkIn, ReadsOnlyASoundMarkOfTheGeneralSection) {
     for (const Case& c : cases) EXPECT_EQ(AutosaveRunMarkIn(c.text), c.read) << c.name;
 }
 
+// A load keeps the sheet it read only when it recovers a left autosave and
+// one or more of its files do not come back, and then beside the recovered
+// autosave where the run can write, else where the run autosaves. The files
+// are L (loaded), A (away), R (refused by the reader), U (packed, not
+// unpacked); the folders P (next to the program), D (application data) and
+// X (the executable's folder the run cannot write, so it autosaves in D only).
+struct KeepingRow {
+    const char* name;
+    bool recovering;
+    const char* files;
+    char left;  // the folder of the sheet loaded
+    std::vector<std::string> keptIn;  // the folders tried, in order; none when nothing is kept
+};
+
+void PrintTo(const KeepingRow& row, std::ostream* out) { *out << row.name; }
+
+std::string folderOf(char folder) { return std::string("/") + static_cast<char>(folder - 'A' + 'a') + "/"; }
+
+class WorkspaceKeepingTable : public ::testing::TestWithParam<KeepingRow> {};
+
+TEST_P(WorkspaceKeepingTable, KeepsARecoveryWithAFileMissingBesideItOrWhereTheRunAutosaves) {
+    const KeepingRow& row = GetParam();
+    std::vector<SheetFileReturn> files;
+    for (const char* f = row.files; *f; ++f)
+        files.push_back(*f == 'L'   ? SheetFileReturn::Loaded
+                        : *f == 'A' ? SheetFileReturn::Away
+                        : *f == 'R' ? SheetFileReturn::Refused
+                                    : SheetFileReturn::NotUnpacked);
+    const bool leftWritable = row.left != 'X';
+    const std::vector<std::string> autosaveFolders =
+        leftWritable ? std::vector<std::string>{"/p/", "/d/"} : std::vector<std::string>{"/d/"};
+    const WorkspaceKeeping keeping =
+        KeepingOfLoad(row.recovering, files, folderOf(row.left), leftWritable, autosaveFolders);
+    std::vector<std::string> expected;
+    for (const std::string& folder : row.keptIn) expected.push_back(folderOf(folder[0]));
+    EXPECT_EQ(keeping.keep, !row.keptIn.empty());
+    EXPECT_EQ(keeping.folders, expected);
+    // A copy written holds the workspace: the recovered autosave goes as
+    // ever. Without one it is let go of, left for a later start.
+    EXPECT_EQ(RecoveredAutosaveAfter(keeping, true), RecoveredAutosave::GoesWithTheRunsAutosave);
+    EXPECT_EQ(RecoveredAutosaveAfter(keeping, false),
+              keeping.keep ? RecoveredAutosave::LetGo : RecoveredAutosave::GoesWithTheRunsAutosave);
+}
+
+const std::vector<KeepingRow> KeepingRows{
+    {"RecoveredWhole", true, "LL", 'P', {}},
+    {"RecoveredWithOneAway", true, "LA", 'P', {"P", "D"}},
+    {"RecoveredWithOneRefused", true, "RL", 'P', {"P", "D"}},
+    {"RecoveredWithOneNotUnpacked", true, "LU", 'P', {"P", "D"}},
+    {"RecoveredWithOneAwayAndOneRefused", true, "AR", 'P', {"P", "D"}},
+    {"RecoveredWithoutFiles", true, "", 'P', {}},
+    {"RecoveredFromDWhole", true, "LL", 'D', {}},
+    {"RecoveredFromDWithOneAway", true, "AL", 'D', {"D", "P"}},
+    {"RecoveredFromDWithOneRefused", true, "LR", 'D', {"D", "P"}},
+    {"RecoveredFromDWithOneNotUnpacked", true, "UL", 'D', {"D", "P"}},
+    {"RecoveredFromAnUnwritableFolderWhole", true, "LL", 'X', {}},
+    {"RecoveredFromAnUnwritableFolderWithOneAway", true, "LA", 'X', {"D"}},
+    {"RecoveredFromAnUnwritableFolderWithOneRefused", true, "RL", 'X', {"D"}},
+    {"RecoveredFromAnUnwritableFolderWithOneNotUnpacked", true, "LU", 'X', {"D"}},
+    // A sheet the user opens stays on disk as it is.
+    {"OpenedWhole", false, "LL", 'P', {}},
+    {"OpenedWithOneAway", false, "LA", 'P', {}},
+    {"OpenedWithOneRefused", false, "RL", 'P', {}},
+    {"OpenedWithOneNotUnpacked", false, "LU", 'P', {}},
+    {"OpenedFromDWithOneAway", false, "AL", 'D', {}},
+    {"OpenedFromAnUnwritableFolderWhole", false, "LL", 'X', {}},
+    {"OpenedFromAnUnwritableFolderWithOneAway", false, "LA", 'X', {}},
+    {"OpenedFromAnUnwritableFolderWithOneRefused", false, "RL", 'X', {}},
+    {"OpenedFromAnUnwritableFolderWithOneNotUnpacked", false, "LU", 'X', {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Loads, WorkspaceKeepingTable, ::testing::ValuesIn(KeepingRows),
+                         [](const ::testing::TestParamInfo<KeepingRow>& info) { return std::string(info.param.name); });
+
+// Every kind of load, every way a file comes back and both kinds of folder
+// have their row.
+TEST(WorkspaceKeepingTableRows, CoverEveryLoadFileAndFolder) {
+    std::set<std::string> covered;
+    for (const KeepingRow& row : KeepingRows)
+        for (const char* f = row.files; *f; ++f)
+            covered.insert(std::string(row.recovering ? "recovering" : "opening") + "/" + *f + "/" +
+                           (row.left == 'X' ? "unwritable" : "writable"));
+    for (const char* load : {"recovering", "opening"})
+        for (const char file : std::string("LARU"))
+            for (const char* folder : {"writable", "unwritable"})
+                EXPECT_EQ(covered.count(std::string(load) + "/" + file + "/" + folder), 1u)
+                    << load << " " << file << " " << folder;
+}
+
 }  // namespace
 }  // namespace qv
