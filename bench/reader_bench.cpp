@@ -4,7 +4,9 @@
 // million events of ten parameters as "Open TXT file..." does, the
 // clipboard copy of the table included (goal: under a second). Beside the
 // FCS read stands what the disk alone allows: eight threads reading the same
-// DATA bytes into fresh memory (goal: the read within twice that).
+// DATA bytes into fresh memory, and also copying them into a second fresh
+// buffer as the reader keeps a pristine and a working matrix (goal: the read
+// within one and a half times the two buffers).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -131,7 +133,9 @@ BENCHMARK(BM_DecodeFcsData)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The reference for BM_ReadFcsFile and BM_DecodeFcsData: the file's DATA bytes read by eight
 // threads, each its own eighth with pread, into memory allocated afresh
 // each time as the reader allocates its event matrix (the same allocator,
-// so both pay the same first touch of new pages).
+// so both pay the same first touch of new pages). Arg: the buffers, 1 (the
+// decode's reference) or 2, each thread also copying its eighth into a
+// second fresh buffer (the read's, which fills a working copy too).
 void BM_PreadDataEightThreads(benchmark::State& state) {
     resetSharedState();
     const std::string path = bigFile().path();
@@ -140,30 +144,34 @@ void BM_PreadDataEightThreads(benchmark::State& state) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) state.SkipWithError("the file could not be opened");
     constexpr size_t threads = 8;
+    const bool second = state.range(0) == 2;
     for (auto _ : state) {
-        std::vector<char, LargeBlockAllocator<char>> data;
+        std::vector<char, LargeBlockAllocator<char>> data, copy;
         data.resize(bytes);  // left unset: the reads write every byte
+        if (second) copy.resize(bytes);
         std::vector<std::thread> readers;
         std::vector<char> failed(threads, 0);
         for (size_t t = 0; t < threads; ++t) {
             readers.emplace_back([&, t] {
-                size_t at = bytes / threads * t;
+                const size_t from = bytes / threads * t;
                 const size_t end = t + 1 == threads ? bytes : bytes / threads * (t + 1);
-                while (at < end) {
+                for (size_t at = from; at < end;) {
                     const ssize_t n = ::pread(fd, data.data() + at, end - at, static_cast<off_t>(begin + at));
                     if (n <= 0) { failed[t] = 1; return; }
                     at += static_cast<size_t>(n);
                 }
+                if (second) std::memcpy(copy.data() + from, data.data() + from, end - from);
             });
         }
         for (std::thread& reader : readers) reader.join();
         if (std::find(failed.begin(), failed.end(), 1) != failed.end()) state.SkipWithError("a read failed");
         benchmark::DoNotOptimize(data.data());
+        benchmark::DoNotOptimize(copy.data());
     }
     if (fd >= 0) ::close(fd);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
-BENCHMARK(BM_PreadDataEightThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PreadDataEightThreads)->Arg(1)->Arg(2)->ArgName("buffers")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole opening: read, then compensation of the working data.
 void BM_ReadFcsFileAndCompensate(benchmark::State& state) {

@@ -37,11 +37,24 @@ public:
     }
     // Sized like resize(), but the elements are left unset: for a matrix the
     // caller writes in full (every element, index 0 included) right after.
-    void resizeForOverwrite(int32_t maxEvent, int32_t maxColumn) {
+    // True when the matrix got a block fresh from the system, which reads as
+    // zero already: the caller may then leave its zeros unwritten, and the
+    // pages it never writes are never taken (index 0 of a million events is
+    // four megabytes the program never uses).
+    bool resizeForOverwrite(int32_t maxEvent, int32_t maxColumn) {
         maxEvent_ = maxEvent < 0 ? 0 : maxEvent;
         maxColumn_ = maxColumn < 0 ? 0 : maxColumn;
-        data_.clear();
-        data_.resize(stride() * static_cast<size_t>(maxColumn_ + 1));
+        const size_t n = stride() * static_cast<size_t>(maxColumn_ + 1);
+        if (!Allocator::isLarge(n)) {
+            data_.clear();
+            data_.resize(n);
+            return false;
+        }
+        // The old block goes first, so that it can serve the new one; a
+        // block is asked about only right after it was taken.
+        Storage().swap(data_);
+        data_.resize(n);
+        return ClaimFreshLargeBlock(data_.data());
     }
     // Grows or shrinks the column dimension keeping every stored value.
     void resizeColumns(int32_t maxColumn) {

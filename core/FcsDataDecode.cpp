@@ -22,16 +22,19 @@ inline uint32_t load32(const unsigned char* b, bool little) {
                   : (uint32_t{b[3]} | uint32_t{b[2]} << 8 | uint32_t{b[1]} << 16 | uint32_t{b[0]} << 24);
 }
 
+// One column at a time: its values are read across the block, which stays
+// in the core's cache, and written one after another, so each column's
+// stores run in order and the loop keeps no column pointer per value.
 template <class Decode>
 void decodeEvents(const unsigned char* src, int32_t first, int32_t last, const std::vector<float*>& columns,
                   size_t width, Decode decode) {
     const size_t params = columns.size();
-    float* const* cols = columns.data();
-    for (int32_t e = first; e <= last; ++e) {
-        for (size_t p = 0; p < params; ++p) {
-            cols[p][e] = decode(src, p);
-            src += width;
-        }
+    const size_t eventBytes = width * params;
+    const size_t n = static_cast<size_t>(last - first) + 1;
+    for (size_t p = 0; p < params; ++p) {
+        float* const out = columns[p] + first;
+        const unsigned char* in = src + width * p;
+        for (size_t k = 0; k < n; ++k, in += eventBytes) out[k] = decode(in, p);
     }
 }
 

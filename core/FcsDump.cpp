@@ -83,7 +83,9 @@ int RunFcsDump(const std::vector<std::string>& args, std::ostream& out, std::ost
     try {
         if (text) record = ReadTxtFile(path).Record;
         else record = ReadFcsFile(path);
-        if (record.Loaded) ApplyCompensation(record);
+        // As the program opens a file: a record just read holds its data in
+        // the working copy already, so only a compensated file takes a pass.
+        if (record.Loaded && record.CompensationOn) ApplyCompensation(record);
     } catch (const std::exception& e) {
         record = FileRecord{};
         record.RefusalReason = std::string("the file could not be read: ") + e.what();

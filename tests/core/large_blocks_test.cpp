@@ -105,6 +105,20 @@ void expectZerosAfterResize(int32_t maxEvent, int32_t maxColumn) {
     }
     EXPECT_TRUE(allZero(next)) << "a block passed on";
     EXPECT_EQ(next.raw().size(), static_cast<size_t>(maxEvent + 1) * static_cast<size_t>(maxColumn + 1));
+
+    // resizeForOverwrite() says a block reads as zero only when it does: a
+    // large block fresh from the system, never one that held values.
+    scribble(next);
+    EXPECT_FALSE(next.resizeForOverwrite(maxEvent, maxColumn)) << "its own block again";
+    EXPECT_EQ(next.raw().size(), static_cast<size_t>(maxEvent + 1) * static_cast<size_t>(maxColumn + 1));
+    next.release();
+    ReleaseKeptLargeBlocks();
+    EventMatrix<T> fresh;
+    const bool zero = fresh.resizeForOverwrite(maxEvent, maxColumn);
+    EXPECT_EQ(zero, LargeBlockAllocator<T>::isLarge(fresh.raw().size())) << "a fresh block, or a small one";
+    if (zero) {
+        EXPECT_TRUE(allZero(fresh)) << "a fresh block";
+    }
 }
 
 TEST_F(LargeBlocks, ResizedMatricesReadAsZeroAroundTheLargeBlockSize) {
@@ -123,7 +137,18 @@ TEST_F(LargeBlocks, ResizedMatricesReadAsZeroAroundTheLargeBlockSize) {
 
 // A file read into blocks an earlier file used: its membership table is all
 // zero and its working data is its pristine data, every element, at event
-// counts around the point where each matrix becomes a large block.
+// counts around the point where each matrix becomes a large block. Index 0
+// of both matrices is zero whether the reader found it so in a fresh block
+// or wrote it over an earlier file's values.
+void expectIndexZeroIsZero(const FileRecord& r) {
+    for (const EventMatrix<float>* m : {&r.PristineData, &r.WorkingData}) {
+        SCOPED_TRACE(m == &r.PristineData ? "pristine" : "working");
+        EXPECT_TRUE(std::all_of(m->column(0), m->column(0) + m->stride(), [](float v) { return v == 0.0f; }))
+            << "column 0";
+        for (int32_t p = 0; p <= m->maxColumn(); ++p) EXPECT_EQ((*m)(0, p), 0.0f) << "row 0, column " << p;
+    }
+}
+
 TEST_F(LargeBlocks, AFileReadIntoKeptBlocksShowsNothingOfTheFileBefore) {
     constexpr int32_t P = 3;
     const int32_t membershipLarge = static_cast<int32_t>(LargeBlockAllocator<uint8_t>::LargeBlock) /
@@ -147,7 +172,9 @@ TEST_F(LargeBlocks, AFileReadIntoKeptBlocksShowsNothingOfTheFileBefore) {
         {
             FileRecord before = ReadFcsData(fileOf(events, 1.0f), "/data/before.fcs");
             ASSERT_TRUE(before.Loaded) << before.RefusalReason;
+            expectIndexZeroIsZero(before);
             scribble(before.Membership);
+            scribble(before.PristineData);
             scribble(before.WorkingData);
         }
         const FileRecord r = ReadFcsData(fileOf(events, 5000.0f), "/data/after.fcs");
@@ -160,7 +187,7 @@ TEST_F(LargeBlocks, AFileReadIntoKeptBlocksShowsNothingOfTheFileBefore) {
         EXPECT_EQ(std::memcmp(r.WorkingData.raw().data(), r.PristineData.raw().data(),
                               r.PristineData.raw().size() * sizeof(float)),
                   0);
-        for (int32_t p = 0; p <= P; ++p) EXPECT_EQ(r.PristineData(0, p), 0.0f);
+        expectIndexZeroIsZero(r);
         EXPECT_EQ(r.PristineData(events, P), 5000.0f + static_cast<float>((static_cast<size_t>(events) * P - 1) % 1000));
     }
 }
