@@ -25,12 +25,14 @@
 #include "core/FcsReader.h"
 #include "core/FcsWriter.h"
 #include "core/SharedState.h"
+#include "tests/support/core/ChannelEdgeCases.h"
 #include "tests/support/core/FcsTestWriter.h"
 
 namespace qv {
 namespace {
 
 using test::FcsTestFile;
+using Faults = test::ChannelFaults;
 
 struct ChannelAxis {
     const char* what;
@@ -75,24 +77,6 @@ std::vector<float> valuesOf(const FileRecord& r, int32_t channels) {
     return values;
 }
 
-// Gathers the channels that break one rule: how many, and the first few.
-class Faults {
-public:
-    explicit Faults(std::string rule) : rule_(std::move(rule)) {}
-    void add(int32_t channel, const std::string& detail) {
-        if (count_++ < 5) shown_ << "\n  channel " << channel << ": " << detail;
-    }
-    void expectNone(const ChannelAxis& a) const {
-        EXPECT_EQ(count_, 0) << a.what << ", " << rule_ << ": " << count_ << " of " << a.channels << " channels"
-                             << shown_.str();
-    }
-
-private:
-    std::string rule_;
-    int count_ = 0;
-    std::ostringstream shown_;
-};
-
 class LogChannelPlaces : public ::testing::TestWithParam<ChannelAxis> {
 protected:
     void SetUp() override { resetSharedState(); }
@@ -121,8 +105,8 @@ TEST_P(LogChannelPlaces, EveryChannelLandsAtItsOwnPlace) {
                       x != std::nextafter(nearest, 0.0f)))
             oneStep.add(v, std::to_string(x));
     }
-    same.expectNone(a);
-    oneStep.expectNone(a);
+    EXPECT_EQ(same.count(), 0) << same.report(a.what);
+    EXPECT_EQ(oneStep.count(), 0) << oneStep.report(a.what);
 
     const int64_t cpd = std::llround(a.axisRange / std::log10(static_cast<long double>(a.axisRange)));
     const bool shifted = a.axisRange == 262144;
@@ -172,10 +156,10 @@ TEST_P(LogChannelPlaces, EveryChannelLandsAtItsOwnPlace) {
             const double edge = static_cast<double>(num) / static_cast<double>(den);
             if (at != edge) side.add(v, std::to_string(at) + " about " + std::to_string(edge));
         }
-        bin.expectNone(a);
-        side.expectNone(a);
-        order.expectNone(a);
-        one.expectNone(a);
+        EXPECT_EQ(bin.count(), 0) << bin.report(a.what);
+        EXPECT_EQ(side.count(), 0) << side.report(a.what);
+        EXPECT_EQ(order.count(), 0) << order.report(a.what);
+        EXPECT_EQ(one.count(), 0) << one.report(a.what);
     }
 }
 

@@ -68,11 +68,12 @@ public:
         if (count_++ < 5) shown_ << "\n  channel " << channel << ": " << detail;
     }
     int count() const { return count_; }
-    std::string report(const ChannelEdgeAxis& a) const {
+    std::string report(const char* what) const {
         std::ostringstream s;
-        s << a.what << ", " << rule_ << ": " << count_ << " faults" << shown_.str();
+        s << what << ", " << rule_ << ": " << count_ << " faults" << shown_.str();
         return s.str();
     }
+    std::string report(const ChannelEdgeAxis& a) const { return report(a.what); }
 
 private:
     std::string rule_;
