@@ -166,7 +166,8 @@ TEST_P(HistogramChannelEdges, ChannelsOnABinEdgeAreInTheUpperBin) {
 // Bin k of n stands in pixel column Int(k / n x W') of a plotting area W'
 // wide; bin 0 is not drawn. So on W' = 1024, 512 and 256 a channel's column
 // is Int(its place on W'). Counts summed from the left make each column's
-// top tell how many channels stand in it and left of it.
+// top tell how many channels stand in it and left of it. (The mirror puts
+// its bins in the same columns, through BinPixelColumn.)
 TEST_P(HistogramChannelEdges, BinColumnsStandInThePixelColumnOfTheirChannels) {
     const ChannelEdges c(GetParam());
     ASSERT_TRUE(c.file().Loaded);
