@@ -44,15 +44,17 @@ using test::ChannelEdgeAxis;
 using test::ChannelFaults;
 using test::ChannelPlace;
 
-// The sign of d - num / den, exactly (d finite and not negative).
+// The sign of d - num / den, exactly (d finite, not negative and below
+// 2^60, the place of a channel on any length here).
 int compareWithFraction(double d, const ChannelPlace& p) {
     if (d == 0.0) return p.num > 0 ? -1 : 0;
     int exponent = 0;
     const double fraction = std::frexp(d, &exponent);  // d = fraction x 2^exponent
     const __int128 mantissa = static_cast<__int128>(std::ldexp(fraction, 53));
-    const int shift = exponent - 53;  // d = mantissa x 2^shift, shift < 0 below 2^53
-    const __int128 left = mantissa * p.den;
-    const __int128 right = static_cast<__int128>(p.num) << -shift;
+    const int shift = exponent - 53;  // d = mantissa x 2^shift
+    __int128 left = mantissa * p.den, right = p.num;
+    if (shift < 0) right <<= -shift;
+    else left <<= shift;
     return (left > right) - (left < right);
 }
 
@@ -79,7 +81,8 @@ public:
 
     // The program's own place of channel v on an axis of `length`.
     double programPlace(int64_t v, double length) const {
-        return AxisScale::forParameter(file().Parameters[1], length).position(file().WorkingData(static_cast<int32_t>(v + 1), 1));
+        const float value = file().WorkingData(static_cast<int32_t>(v + 1), 1);
+        return AxisScale::forParameter(file().Parameters[1], length).position(value);
     }
     // Int(place) of channel v on an axis of `length`.
     int64_t whole(int64_t v, int64_t length) const {
@@ -103,13 +106,19 @@ private:
     std::vector<int64_t> rank_;
 };
 
-// The channel each counted event stands for, the channels taken in order:
-// bin k holds the next counts[k] of them. -1 for channels left over.
+std::string insteadOf(const char* what, int64_t got, int64_t expected) {
+    return std::string(what) + " " + std::to_string(got) + " instead of " + std::to_string(expected);
+}
+
+// The bin of each channel that counts of one event per channel give, the
+// channels taken in order: bin k holds the next counts[k] of them. -1 for
+// channels no bin counted.
 std::vector<int64_t> binsOfChannelsInOrder(const std::vector<double>& counts, int64_t channels) {
     std::vector<int64_t> bins(static_cast<size_t>(channels), -1);
     int64_t v = 0;
     for (size_t k = 0; k < counts.size(); ++k)
-        for (int64_t n = 0; n < static_cast<int64_t>(counts[k]) && v < channels; ++n) bins[static_cast<size_t>(v++)] = static_cast<int64_t>(k);
+        for (int64_t n = 0; n < static_cast<int64_t>(counts[k]) && v < channels; ++n)
+            bins[static_cast<size_t>(v++)] = static_cast<int64_t>(k);
     return bins;
 }
 
@@ -123,7 +132,7 @@ void expectBins(const ChannelEdges& c, const std::vector<double>& counts, int64_
         int64_t expected = c.whole(v, length);
         if (expected > length) expected = -1;  // beyond the last bin: not counted
         if (got[static_cast<size_t>(v)] != expected)
-            faults.add(v, "bin " + std::to_string(got[static_cast<size_t>(v)]) + " instead of " + std::to_string(expected));
+            faults.add(v, insteadOf("bin", got[static_cast<size_t>(v)], expected));
     }
     EXPECT_EQ(faults.count(), 0) << faults.report(c.axis());
 }
@@ -163,7 +172,7 @@ TEST_P(HistogramChannelEdges, ChannelsOnABinEdgeAreInTheUpperBin) {
     expectBins(c, modeller.HistogramCounts, modeller.HistogramResolution, "modeller picture");
 }
 
-// Bin k of n stands in pixel column Int(k / n x W') of a plotting area W'
+// Bin k of n stands in pixel column Int(k x W' / n) of a plotting area W'
 // wide; bin 0 is not drawn. So on W' = 1024, 512 and 256 a channel's column
 // is Int(its place on W'). Counts summed from the left make each column's
 // top tell how many channels stand in it and left of it. (The mirror puts
@@ -193,14 +202,14 @@ TEST_P(HistogramChannelEdges, BinColumnsStandInThePixelColumnOfTheirChannels) {
             for (int x = 0; x <= plotW; ++x) {
                 if (tops[static_cast<size_t>(x)] == 0) continue;  // no bin stands here
                 const int64_t upTo = (H - m) - tops[static_cast<size_t>(x)];
-                for (; drawn < upTo && undrawn + drawn < c.channels(); ++drawn) column[static_cast<size_t>(undrawn + drawn)] = x;
+                for (; drawn < upTo && undrawn + drawn < c.channels(); ++drawn)
+                    column[static_cast<size_t>(undrawn + drawn)] = x;
             }
             for (int64_t v = 0; v < c.channels(); ++v) {
                 const int64_t bin = c.whole(v, n);
                 const int64_t expected = bin >= 1 && bin <= n ? bin * plotW / n : -1;
                 if (column[static_cast<size_t>(v)] != expected)
-                    faults.add(v, "column " + std::to_string(column[static_cast<size_t>(v)]) + " instead of " +
-                                      std::to_string(expected));
+                    faults.add(v, insteadOf("column", column[static_cast<size_t>(v)], expected));
             }
             EXPECT_EQ(faults.count(), 0) << faults.report(c.axis());
         };
@@ -220,7 +229,8 @@ TEST_P(HistogramChannelEdges, BinColumnsStandInThePixelColumnOfTheirChannels) {
 // channel place of the unshifted axes is one. On the shifted axis no float
 // is a channel's place: an end there is the float nearest to it, which
 // takes that channel in on the side its place lies, and every other channel
-// by its number. The statistics count and share what the marker holds.
+// by its number. The statistics count and share what the marker holds, and
+// a tool asking for the count gets it.
 TEST_P(HistogramChannelEdges, MarkersHoldTheChannelsAtTheirEnds) {
     g.MaxPopulations = 84;  // 84 markers per pass: every membership slot a gate has
     const ChannelEdges c(GetParam());
@@ -238,7 +248,8 @@ TEST_P(HistogramChannelEdges, MarkersHoldTheChannelsAtTheirEnds) {
     std::vector<float> ends(static_cast<size_t>(N));
     for (int64_t w = 0; w < N; ++w) {
         ends[static_cast<size_t>(w)] = static_cast<float>(c.edge(w, kLength));
-        if (!a.shifted() && !c.holdsPlace(ends[static_cast<size_t>(w)], w, kLength)) noFloat.add(w, std::to_string(c.edge(w, kLength)));
+        if (!a.shifted() && !c.holdsPlace(ends[static_cast<size_t>(w)], w, kLength))
+            noFloat.add(w, std::to_string(c.edge(w, kLength)));
     }
     const auto atOrAbove = [&](int64_t v, int64_t w) {
         if (!a.shifted()) return c.rank(v) >= c.rank(w);
@@ -307,7 +318,9 @@ TEST_P(HistogramChannelEdges, MarkersHoldTheChannelsAtTheirEnds) {
                 mk.faults->add(mk.w, std::to_string(wrong) + " channels on the wrong side, first " +
                                          std::to_string(firstWrong));
             const HistogramStatistics& s = stats[static_cast<size_t>(slot)];
-            if (s.Number != inside)
+            // The statistics window's count, and a tool's query of it.
+            const std::optional<double> asked = LookUpHistogramStatistic(stats, std::to_string(slot), "number");
+            if (s.Number != inside || asked != static_cast<double>(inside))
                 number.add(mk.w, std::to_string(s.Number) + " instead of " + std::to_string(inside));
             // The share cut to hundredths of a percent, in whole numbers.
             const std::string cut = NumberText(static_cast<double>(inside * 10000 / N) / 100.0);
@@ -327,7 +340,8 @@ TEST_P(HistogramChannelEdges, ToolQueriesReadTheBinOfTheChannelAtAPosition) {
     const ChannelEdges c(GetParam());
     ASSERT_TRUE(c.file().Loaded);
     constexpr int64_t kLength = static_cast<int64_t>(GatePlotSpace);
-    std::vector<int32_t> lengths{HistogramState{}.Resolution, 512, 256, GetParam().channels, static_cast<int32_t>(kLength)};
+    std::vector<int32_t> lengths{HistogramState{}.Resolution, 512, 256, GetParam().channels,
+                                 static_cast<int32_t>(kLength)};
     std::sort(lengths.begin(), lengths.end());
     lengths.erase(std::unique(lengths.begin(), lengths.end()), lengths.end());
     for (const int32_t R : lengths) {
@@ -345,17 +359,13 @@ TEST_P(HistogramChannelEdges, ToolQueriesReadTheBinOfTheChannelAtAPosition) {
             const int64_t expected = std::min<int64_t>(c.whole(w, R), R);
             int32_t bin = -1;
             HistogramHeightAt(rising, 1.0f, c.edge(w, kLength), bin);
-            if (bin != expected) height.add(w, "bin " + std::to_string(bin) + " instead of " + std::to_string(expected));
+            if (bin != expected) height.add(w, insteadOf("bin", bin, expected));
             const float end = static_cast<float>(c.edge(w, kLength));
             const std::optional<int32_t> first = HistogramPeak(falling, 1.0f, end, end, "abskorkeus");
             const std::optional<int32_t> last = HistogramPeak(rising, 1.0f, end, end, "abskorkeus");
             const int64_t firstBin = first ? R + 1 - *first : -1, lastBin = last ? *last - 1 : -1;
-            // A float end at the channel's place: the unshifted axes' places
-            // are floats; on the shifted axis the nearest float may lie past a
-            // bin edge the place lies before.
-            const int64_t endBin = c.axis().shifted() ? static_cast<int64_t>(std::floor(static_cast<double>(end) * R / kLength)) : expected;
-            if (firstBin != endBin) lowest.add(w, "bin " + std::to_string(firstBin) + " instead of " + std::to_string(endBin));
-            if (lastBin != endBin) highest.add(w, "bin " + std::to_string(lastBin) + " instead of " + std::to_string(endBin));
+            if (firstBin != expected) lowest.add(w, insteadOf("bin", firstBin, expected));
+            if (lastBin != expected) highest.add(w, insteadOf("bin", lastBin, expected));
         }
         for (const ChannelFaults* f : {&height, &lowest, &highest}) EXPECT_EQ(f->count(), 0) << f->report(c.axis());
     }
@@ -371,8 +381,7 @@ TEST_P(HistogramChannelEdges, ToolQueriesReadTheBinOfTheChannelAtAPosition) {
         const std::optional<int32_t> bin = CurveSumBinAt(modeller, std::string(text, end));
         const int64_t expected = c.whole(w, R);
         if (!bin || *bin != expected)
-            curve.add(w, std::string(text, end) + ": bin " + (bin ? std::to_string(*bin) : "none") + " instead of " +
-                             std::to_string(expected));
+            curve.add(w, std::string(text, end) + ": " + insteadOf("bin", bin ? *bin : -1, expected));
     }
     EXPECT_EQ(curve.count(), 0) << curve.report(c.axis());
 }
