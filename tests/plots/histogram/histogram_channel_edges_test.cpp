@@ -242,23 +242,28 @@ TEST_P(HistogramChannelEdges, MarkersHoldTheChannelsAtTheirEnds) {
     ChannelFaults noFloat("no float holds the channel's place"), loEnd("lower end at the channel"),
         hiEnd("upper end at the channel"), zeroWidth("no width at the channel"), number("marker's Number"),
         share("marker's % of vis");
-    // An end at channel w, and whether channel v lies at or above it (at or
-    // below): by rank, or on the shifted axis by number and for w itself by
-    // its place against the end.
+    // The end at channel w, and the channels at or above it from firstFrom[w]
+    // on, at or below it up to lastTo[w]: by place, or on the shifted axis by
+    // number and for w itself by its place against the end.
     std::vector<float> ends(static_cast<size_t>(N));
+    std::vector<int64_t> firstFrom(static_cast<size_t>(N)), lastTo(static_cast<size_t>(N));
     for (int64_t w = 0; w < N; ++w) {
-        ends[static_cast<size_t>(w)] = static_cast<float>(c.edge(w, kLength));
-        if (!a.shifted() && !c.holdsPlace(ends[static_cast<size_t>(w)], w, kLength))
-            noFloat.add(w, std::to_string(c.edge(w, kLength)));
+        const size_t i = static_cast<size_t>(w);
+        ends[i] = static_cast<float>(c.edge(w, kLength));
+        if (a.shifted()) {
+            const double place = c.programPlace(w, kLength);
+            firstFrom[i] = place >= ends[i] ? w : w + 1;
+            lastTo[i] = place <= ends[i] ? w : w - 1;
+            continue;
+        }
+        if (!c.holdsPlace(ends[i], w, kLength)) noFloat.add(w, std::to_string(c.edge(w, kLength)));
+        firstFrom[i] = w > 0 && c.rank(w - 1) == c.rank(w) ? firstFrom[i - 1] : w;
     }
-    const auto atOrAbove = [&](int64_t v, int64_t w) {
-        if (!a.shifted()) return c.rank(v) >= c.rank(w);
-        return v != w ? v > w : c.programPlace(w, kLength) >= ends[static_cast<size_t>(w)];
-    };
-    const auto atOrBelow = [&](int64_t v, int64_t w) {
-        if (!a.shifted()) return c.rank(v) <= c.rank(w);
-        return v != w ? v < w : c.programPlace(w, kLength) <= ends[static_cast<size_t>(w)];
-    };
+    if (!a.shifted())
+        for (int64_t w = N - 1; w >= 0; --w) {
+            const size_t i = static_cast<size_t>(w);
+            lastTo[i] = w + 1 < N && c.rank(w + 1) == c.rank(w) ? lastTo[i + 1] : w;
+        }
 
     struct Marker {
         int64_t w;
@@ -307,10 +312,13 @@ TEST_P(HistogramChannelEdges, MarkersHoldTheChannelsAtTheirEnds) {
         for (size_t i = 0; i < markers.size(); ++i) {
             const Marker& mk = markers[i];
             const int slot = static_cast<int>(i) + 1;
+            const int64_t lowest = mk.aboveLo ? firstFrom[static_cast<size_t>(mk.w)] : 0;
+            const int64_t highest = mk.belowHi ? lastTo[static_cast<size_t>(mk.w)] : N - 1;
+            const uint8_t* member = c.file().Membership.column(slot);
             int64_t inside = 0, wrong = 0, firstWrong = -1;
             for (int64_t v = 0; v < N; ++v) {
-                const bool expected = (!mk.aboveLo || atOrAbove(v, mk.w)) && (!mk.belowHi || atOrBelow(v, mk.w));
-                const bool got = c.file().Membership(static_cast<int32_t>(v + 1), slot) == 1;
+                const bool expected = v >= lowest && v <= highest;
+                const bool got = member[v + 1] == 1;
                 inside += expected;
                 if (got != expected && wrong++ == 0) firstWrong = v;
             }
