@@ -9,9 +9,14 @@ namespace qv {
 
 namespace {
 
-// The bin of a position, Int(position / 10000 * R), kept within 0..R.
+// The bin of a position, Int(position / 10000 * R), kept within 0..R. The
+// product comes first: a whole or float position times R is exact, so the
+// bin is rounded once and a position on a bin edge (a channel's place there)
+// is in the upper bin; dividing first would take it a hair below the edge
+// at resolutions that are no power of two (position 3 of 10000 bins lands
+// in bin 2).
 int32_t binAt(double position, int32_t resolution) {
-    const double b = std::floor(position / 10000.0 * resolution);
+    const double b = std::floor(position * resolution / 10000.0);
     if (!(b > 0)) return 0;
     if (b > resolution) return resolution;
     return static_cast<int32_t>(b);

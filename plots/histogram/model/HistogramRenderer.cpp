@@ -50,6 +50,10 @@ int32_t FloorPixel(double v) {
     return static_cast<int32_t>(std::floor(v));
 }
 
+int32_t BinPixelColumn(int64_t k, int64_t n, int m, int plotW) {
+    return FloorPixel(m + static_cast<double>(k) * plotW / static_cast<double>(n));
+}
+
 void DrawHistogramColumns(QImage& image, std::span<const double> counts, float f, int m,
                           std::optional<QRgb> colour, std::vector<int32_t>& tops) {
     const int W = image.width(), H = image.height();
@@ -61,7 +65,7 @@ void DrawHistogramColumns(QImage& image, std::span<const double> counts, float f
     const qsizetype bpl = image.bytesPerLine();
     const int bottom = H - m;
     for (int64_t k = 1; k <= n; ++k) {
-        const int32_t x = FloorPixel(m + (static_cast<double>(k) / static_cast<double>(n)) * plotW);
+        const int32_t x = BinPixelColumn(k, n, m, plotW);
         int32_t y = FloorPixel(static_cast<double>(bottom) - static_cast<double>(f) * counts[static_cast<size_t>(k)]);
         if (y < m) y = m;
         if (colour && x >= 0 && x < W) {

@@ -26,8 +26,14 @@ namespace qv {
 // a number or very large.
 int32_t FloorPixel(double v);
 
+// The pixel column of bin k of n on a plotting area `plotW` wide from x = m:
+// Int(m + k x plotW / n), rounded once from whole numbers, so a bin whose
+// edge falls on a pixel's edge stands in that pixel at every n. The
+// histogram, the overlay, the modeller and the mirror draw their bins here.
+int32_t BinPixelColumn(int64_t k, int64_t n, int m, int plotW);
+
 // The columns of bins 1..n (n the last index of `counts`; bin 0 is never
-// drawn): bin k at x = Int(m + k / n * (W - 2m)) from the X axis at H - m up
+// drawn): bin k at x = BinPixelColumn(k, n, m, W - 2m) from the X axis at H - m up
 // to Int(H - m - f * count), never above the plotting area (y = m). Written
 // straight into the image's scan lines in `colour` (nothing is written
 // without one). `tops` gets one entry per pixel column 0..W - 2m: the

@@ -60,7 +60,7 @@ void RenderMirror(QImage& image, MirrorState& state, const MirrorAxis& axis, con
         p.setPen(QColor(160, 160, 160));
         const bool up = line.line == 1;
         for (int64_t k = 1; k <= n; ++k) {
-            const int32_t x = FloorPixel(m + (static_cast<double>(k) / static_cast<double>(n)) * plotW);
+            const int32_t x = BinPixelColumn(k, n, m, plotW);
             const float h = f * static_cast<float>(line.counts[static_cast<size_t>(k)]);
             int32_t y;
             float& d = state.Difference[static_cast<size_t>(k)];
@@ -83,7 +83,7 @@ void RenderMirror(QImage& image, MirrorState& state, const MirrorAxis& axis, con
         QPointF pen0(m, mid);
         float sum = 0.0f, absSum = 0.0f;
         for (int64_t k = 1; k <= longest; ++k) {
-            const double x = FloorPixel(m + (static_cast<double>(k) / static_cast<double>(longest)) * plotW);
+            const double x = BinPixelColumn(k, longest, m, plotW);
             const float d = state.Difference[static_cast<size_t>(k)];
             const double y = std::clamp(mid - d, static_cast<double>(m), static_cast<double>(H - m));
             p.drawLine(QPointF(PixelOf(pen0.x()), PixelOf(pen0.y())), QPointF(PixelOf(x), PixelOf(y)));
