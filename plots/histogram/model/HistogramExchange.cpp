@@ -51,7 +51,7 @@ std::optional<int32_t> HistogramPeak(std::span<const double> counts, float yMax,
             bestBin = b;
         }
     }
-    if (key == "paikka") return R > 0 ? static_cast<int32_t>(std::floor(static_cast<double>(bestBin) / R * 10000.0)) : 0;
+    if (key == "paikka") return R > 0 ? static_cast<int32_t>(std::floor(static_cast<double>(bestBin) * 10000.0 / R)) : 0;
     if (key == "abskorkeus") return wholeNumber(best);
     if (key == "suhtkorkeus") return relativeHeight(best, yMax);
     return 0;

@@ -26,6 +26,13 @@ GaussCurve* namedCurve(ModellerState& state, const std::string& curve, CurveComm
     return c;
 }
 
+// A position in the tools' ten-thousandths of the axis as curve bins. The
+// product comes first: a whole position times the resolution is exact, so
+// the result is rounded once and a position on a bin edge or a half bin
+// lies on it (5015 of 10000 is 501.5 of 1000 bins; dividing first gives
+// 501.49999999999994, which rounds the other way).
+double axisToCurveBins(double position, int32_t resolution) { return position * resolution / 10000.0; }
+
 }  // namespace
 
 bool GrabCurveHandle(ModellerState& s, const ModellerGeometry& geo, double x, double y, bool modifierHeld) {
@@ -126,7 +133,7 @@ CurveCommandError SetCurveProperty(ModellerState& s, const std::string& what, co
     if (!known) return CurveCommandError::None;
     const std::optional<double> v = ParseNumber(value);
     if (!v) return CurveCommandError::NotANumber;
-    const double bins = *v / 10000.0 * s.CurveResolution;
+    const double bins = axisToCurveBins(*v, s.CurveResolution);
     if (what == "korkeus") {
         c->Height = bins;
     } else if (what == "paikka") {
@@ -162,7 +169,7 @@ CurveCommandError CreateOrRemoveCurve(ModellerState& s, const std::string& actio
 std::optional<int32_t> CurveSumBinAt(const ModellerState& s, const std::string& pos) {
     const std::optional<double> v = ParseNumber(pos);
     if (!v) return std::nullopt;
-    const double bin = Int(*v / 10000.0 * s.CurveResolution);
+    const double bin = Int(axisToCurveBins(*v, s.CurveResolution));
     if (!(bin >= 0.0) || bin >= static_cast<double>(s.CurveSum.size())) return std::nullopt;
     return static_cast<int32_t>(bin);
 }

@@ -49,6 +49,23 @@ TEST(HistogramExchange, PeakInsideAMarkerByKey) {
     }
 }
 
+// The position of a peak is its bin's lower edge in ten-thousandths of the
+// axis, Int(k x 10000 / R): whole where the edge is, at every resolution.
+TEST(HistogramExchange, PeakPositionIsItsBinsLowerEdge) {
+    for (const int32_t R : {1000, 1024, 300}) {
+        int wrong = 0;
+        std::vector<double> counts(static_cast<size_t>(R) + 1, 0.0);
+        for (int32_t k = 0; k < R; ++k) {
+            counts[static_cast<size_t>(k)] = 1.0;
+            const auto at = HistogramPeak(counts, 1.0f, 0, 10000, "paikka");
+            const int64_t edge = int64_t{k} * 10000 / R;  // Int of the exact fraction
+            if (!at || *at != edge) ++wrong;
+            counts[static_cast<size_t>(k)] = 0.0;
+        }
+        EXPECT_EQ(wrong, 0) << R << " bins";
+    }
+}
+
 TEST(HistogramExchange, SmoothedPeaksRoundHalfToEven) {
     std::vector<double> counts(1025, 0.0);
     counts[200] = 2.5;

@@ -251,10 +251,13 @@ TEST(ModellerCurveCommands, ToolValuesAreTenThousandthsOfTheAxis) {
         EXPECT_EQ(SetCurveProperty(s, c.what, "1", c.value), CurveCommandError::None);
         EXPECT_EQ(s.Curves[1].*c.field, c.want) << c.what << " " << c.value;
     }
-    SetCurveProperty(s, "paikka", "1", "2505");
-    EXPECT_EQ(s.Curves[1].Place, 250);
-    SetCurveProperty(s, "paikka", "1", "1235");
-    EXPECT_EQ(s.Curves[1].Place, 124);
+    // A place on a half bin rounds half to even, as the exact half does.
+    const std::pair<const char*, int32_t> places[] = {{"2505", 250}, {"1235", 124}, {"5015", 502},
+                                                      {"5025", 502}, {"7005", 700}, {"9995", 1000}};
+    for (const auto& [value, place] : places) {
+        SetCurveProperty(s, "paikka", "1", value);
+        EXPECT_EQ(s.Curves[1].Place, place) << value;
+    }
     SetCurveProperty(s, "nimi", "1", "G0/G1");
     EXPECT_EQ(s.Curves[1].Name, "G0/G1");
     EXPECT_FALSE(s.Curves[1].Active);
@@ -314,6 +317,18 @@ TEST(ModellerCurveCommands, SumHeightAtAPosition) {
     EXPECT_FALSE(CurveSumBinAt(s, "-1"));
     EXPECT_FALSE(CurveSumBinAt(s, "here"));
     EXPECT_EQ(CurveSumHeightAt(s, 500, 0), 0);
+}
+
+// Every bin edge, 10 x k of 10000 at 1000 bins, is in bin k: a position on
+// an edge lies in the upper bin, also where k / 1000 has no exact double.
+TEST(ModellerCurveCommands, APositionOnABinEdgeIsInTheUpperBin) {
+    ModellerState s;
+    int wrong = 0;
+    for (int k = 0; k <= s.CurveResolution; ++k) {
+        const std::optional<int32_t> bin = CurveSumBinAt(s, std::to_string(10 * k));
+        if (!bin || *bin != k) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "bin edges read as the bin below";
 }
 
 }  // namespace
