@@ -22,6 +22,12 @@ const std::vector<ChannelEdgeAxis>& ChannelEdgeAxes() {
         {"FixedDecades", "FCS2.0", "FACSCalibur", "1024", 1024, 256, 10000},
         {"Range1024", "FCS3.0", "", "1024", 1024, 340, 1024},
         {"Range4096", "FCS3.0", "", "4096", 4096, 1134, 4096},
+        // Channel places on the gates' 10000 units are whole numbers here
+        // while a ten-thousandth of the axis is no binary fraction: a route
+        // that divides by the length before it multiplies lands a hair below
+        // some of them (channels 3, 6, 12, 24, ...), where on the axes of a
+        // power-of-two range both orders give the same double.
+        {"Range10000", "FCS3.0", "", "10000", 1024, 2500, 10000},
         {"Range65536", "FCS3.0", "", "65536", 1024, 13607, 65536},
         {"Range262144", "FCS3.0", "", "262144", 1024, 48379, 262144},
     };

@@ -36,8 +36,8 @@ struct ChannelEdgeAxis {
 void PrintTo(const ChannelEdgeAxis& a, std::ostream* os);
 
 // c = 256 (four decades over 1024 channels, whatever the range says),
-// c = 340, and the channels of the Range-based c of 4096, 65536 and 262144:
-// every channel 0..1023 of each, and every channel of Range 4096.
+// c = 340, and the channels of the Range-based c of 4096, 10000, 65536 and
+// 262144: every channel 0..1023 of each, and every channel of Range 4096.
 const std::vector<ChannelEdgeAxis>& ChannelEdgeAxes();
 
 // A file of `parameters` integer log parameters (1..parameters, each as the
