@@ -1,10 +1,13 @@
 // The bending plot over 1,000,000 events with every event drawn (fast draw
 // off): full draws into a 400 x 400 picture with the four default axes and
-// with twelve linear axes, and the membership of a 10-corner gate.
+// with twelve linear axes, and the membership of a 10-corner gate; the
+// default axes and the gate also on four parameters of an instrument's log
+// channels.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -52,6 +55,40 @@ FileRecord& MillionEventFile() {
     return f;
 }
 
+// Four parameters of an instrument's log channels (Range 1024, 340 channels
+// per decade, channel v held as the float nearest to 10 ^ (v / 340)) in file
+// slot 2, the channels spread as the linear file's values, with the same
+// populations.
+FileRecord& MillionChannelFile() {
+    static bool made = false;
+    if (made) return g.FileTable[2];
+    const FileRecord& linear = MillionEventFile();
+    made = true;
+    constexpr int kChannelParameters = 4;
+    FileRecord& f = g.FileTable[2];
+    f.Loaded = true;
+    f.FileName = "channels.fcs";
+    f.ParameterCount = kChannelParameters;
+    f.Parameters.assign(kChannelParameters + 1, ParameterInfo{});
+    for (int p = 1; p <= kChannelParameters; ++p) {
+        ParameterInfo& info = f.Parameters[static_cast<size_t>(p)];
+        info.Name = "L" + std::to_string(p);
+        info.IsLog = true;
+        info.Range = 1024;
+        info.ChannelsPerDecade = 340;
+        info.WorkingHoldsChannels = true;
+    }
+    f.EventCount = f.EventsLoaded = kEvents;
+    f.WorkingData.resize(kEvents, kChannelParameters);
+    for (int p = 1; p <= kChannelParameters; ++p)
+        for (int32_t e = 1; e <= kEvents; ++e) {
+            const double channel = std::clamp(std::round(static_cast<double>(linear.WorkingData(e, p))), 0.0, 1023.0);
+            f.WorkingData(e, p) = static_cast<float>(std::pow(10.0, channel / 340.0));
+        }
+    f.Membership = linear.Membership;
+    return f;
+}
+
 // A chain of twelve axes, each continuing the one before.
 AxisTable TwelveAxes() {
     AxisTable axes{};
@@ -66,8 +103,8 @@ AxisTable TwelveAxes() {
     return axes;
 }
 
-void Draw(benchmark::State& st, const AxisTable& axes, bool distances) {
-    const FileRecord& file = MillionEventFile();
+void Draw(benchmark::State& st, const AxisTable& axes, bool distances, bool channels = false) {
+    const FileRecord& file = channels ? MillionChannelFile() : MillionEventFile();
     BendPlotState state;
     state.Axes = axes;
     state.DistanceColors = distances;
@@ -84,9 +121,13 @@ void Draw(benchmark::State& st, const AxisTable& axes, bool distances) {
 void BM_BendDrawDefaultAxes(benchmark::State& st) { Draw(st, DefaultAxisTable(), false); }
 void BM_BendDrawDefaultAxesDistanceColours(benchmark::State& st) { Draw(st, DefaultAxisTable(), true); }
 void BM_BendDrawTwelveAxes(benchmark::State& st) { Draw(st, TwelveAxes(), false); }
+void BM_BendDrawDefaultAxesLogChannels(benchmark::State& st) { Draw(st, DefaultAxisTable(), false, true); }
 
-void BM_BendCheckPopulationTenCorners(benchmark::State& st) {
-    MillionEventFile();
+void CheckTenCorners(benchmark::State& st, int fileSlot) {
+    if (fileSlot == 2)
+        MillionChannelFile();
+    else
+        MillionEventFile();
     PopulationRecord& gate = g.PopulationTable[5];
     gate.InUse = true;
     gate.Type = "BendPlot";
@@ -99,15 +140,20 @@ void BM_BendCheckPopulationTenCorners(benchmark::State& st) {
     }
     const AxisTable axes = DefaultAxisTable();
     for (auto _ : st) {
-        BendCheckPopulation(5, axes, 1, DefinitionRecheck::None);
-        benchmark::DoNotOptimize(g.FileTable[1].Membership.column(5));
+        BendCheckPopulation(5, axes, fileSlot, DefinitionRecheck::None);
+        benchmark::DoNotOptimize(g.FileTable[static_cast<size_t>(fileSlot)].Membership.column(5));
     }
 }
+
+void BM_BendCheckPopulationTenCorners(benchmark::State& st) { CheckTenCorners(st, 1); }
+void BM_BendCheckPopulationTenCornersLogChannels(benchmark::State& st) { CheckTenCorners(st, 2); }
 
 BENCHMARK(BM_BendDrawDefaultAxes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BendDrawDefaultAxesDistanceColours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BendDrawTwelveAxes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BendCheckPopulationTenCorners)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BendDrawDefaultAxesLogChannels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BendCheckPopulationTenCornersLogChannels)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -27,11 +27,15 @@ void DadCheckPopulation(int slot, const DadLayout& layout, int fileSlot, int32_t
 
     const int32_t placed = std::min<int32_t>(events, static_cast<int32_t>(layout.LayoutPosition.size()) - 1);
     const double w = std::max(1, pictureWidth), h = std::max(1, pictureHeight);
-    std::vector<float> xs(static_cast<size_t>(std::max(placed, 0))), ys(xs.size());
+    // A position's place in plot space, position x 10000 / size, rounded
+    // once and kept as a double: on a wide picture a place lies as close as
+    // 1 / width to a whole number (a gate's edge), where dividing first or a
+    // float would put it on the edge.
+    std::vector<double> xs(static_cast<size_t>(std::max(placed, 0))), ys(xs.size());
     for (int32_t e = 1; e <= placed; ++e) {
         const LayoutPoint& p = layout.LayoutPosition[static_cast<size_t>(e)];
-        xs[static_cast<size_t>(e - 1)] = static_cast<float>(p.x / w * 10000.0);
-        ys[static_cast<size_t>(e - 1)] = static_cast<float>(p.y / h * 10000.0);
+        xs[static_cast<size_t>(e - 1)] = p.x * 10000.0 / w;
+        ys[static_cast<size_t>(e - 1)] = p.y * 10000.0 / h;
     }
     uint8_t* membership = file.Membership.column(slot);
     std::fill(membership + 1, membership + 1 + events, uint8_t{0});

@@ -120,14 +120,18 @@ void RenderThreeD(QImage& picture, ThreeDState& s, const FileRecord& file, const
     const uint8_t level = s.BackgroundLevel;
     if (events > 0 && P >= 1 && shownHasColumn) {
         points.reserve(static_cast<size_t>(events / step + 1 + 12 * EdgePoints));
-        std::vector<float> xs(EventBlock), ys(EventBlock), zs(EventBlock);
+        // The cube's places as AxisScale gives them: a float would round
+        // an instrument's log channel off its place on the edge. A block
+        // holds at most the events sampled (a drag draws about a thousand).
+        const size_t block = std::min<size_t>(EventBlock, SampledEventCount(1, events, step));
+        std::vector<double> xs(block), ys(block), zs(block);
         const int64_t blockSpan = static_cast<int64_t>(EventBlock) * step;
         for (int64_t first = 1; first <= events; first += blockSpan) {
             const int32_t f = static_cast<int32_t>(first);
             const int32_t last = static_cast<int32_t>(std::min<int64_t>(events, first + blockSpan - 1));
-            const size_t n = ScaleEventsToAxis(file, s.AxisX, S, f, last, step, std::span<float>(xs));
-            ScaleEventsToAxis(file, s.AxisY, S, f, last, step, std::span<float>(ys));
-            ScaleEventsToAxis(file, s.AxisZ, S, f, last, step, std::span<float>(zs));
+            const size_t n = ScaleEventsToAxis(file, s.AxisX, S, f, last, step, std::span<double>(xs));
+            ScaleEventsToAxis(file, s.AxisY, S, f, last, step, std::span<double>(ys));
+            ScaleEventsToAxis(file, s.AxisZ, S, f, last, step, std::span<double>(zs));
             for (size_t i = 0; i < n; ++i) {
                 const int32_t e = f + static_cast<int32_t>(i) * step;
                 if (shown && shown[e] != 1) continue;

@@ -87,11 +87,11 @@ TEST_F(BendModel, ShownPopulationStepAndZeroLengthAxes) {
     BendPlacement out;
     PlaceBendEvents(file, axes, 1, 3, false, out);
     // Only members of slot 3 are placed; the others keep (0, 0).
-    EXPECT_EQ(out.X, (std::vector<float>{0, 0, 4000, 0, 4000}));
-    EXPECT_EQ(out.Y, (std::vector<float>{0, 0, 9000, 0, 9000}));
+    EXPECT_EQ(out.X, (std::vector<double>{0, 0, 4000, 0, 4000}));
+    EXPECT_EQ(out.Y, (std::vector<double>{0, 0, 9000, 0, 9000}));
 
     PlaceBendEvents(file, axes, 3, 0, false, out);  // events 1 and 4
-    EXPECT_EQ(out.X, (std::vector<float>{0, 4000, 0, 0, 4000}));
+    EXPECT_EQ(out.X, (std::vector<double>{0, 4000, 0, 0, 4000}));
 
     // An axis of zero length moves nothing.
     axes[1].X = 1000;
