@@ -53,9 +53,11 @@ inline Out convertPosition(double position) {
     }
 }
 
-template <class Out>
+// Places of a column of events, positions at `length` or, with Unscaled,
+// unscaled places (clamped as positions are) and the axis's divisor.
+template <class Out, bool Unscaled = false>
 size_t scaleColumn(const FileRecord& record, int16_t parameter, double length,
-                   int32_t first, int32_t last, int32_t step, std::span<Out> out) {
+                   int32_t first, int32_t last, int32_t step, std::span<Out> out, double* divisor = nullptr) {
     if (step < 1) step = 1;
     if (first < 0) first = 0;
     const EventMatrix<float>& m = record.WorkingData;
@@ -67,6 +69,7 @@ size_t scaleColumn(const FileRecord& record, int16_t parameter, double length,
     if (count == 0) return 0;
 
     const AxisScale scale = AxisScale::forParameter(record.Parameters[static_cast<size_t>(parameter)], length);
+    if (divisor) *divisor = scale.divisor();
     const float* column = m.column(parameter);
     Out* dst = out.data();
     if (scale.kind() == AxisScale::Kind::Zero) {
@@ -77,12 +80,35 @@ size_t scaleColumn(const FileRecord& record, int16_t parameter, double length,
     const float* p = column + first;
     if (scale.kind() == AxisScale::Kind::Log) {
         ClearUpperVectorHalves();  // one logarithm per event
-        for (size_t n = 0; n < count; ++n, p += step) dst[n] = convertPosition<Out>(scale.logPosition(*p));
+        if constexpr (Unscaled) {
+            for (size_t n = 0; n < count; ++n, p += step)
+                dst[n] = AxisScale::clampPosition(scale.logUnscaled(scale.folded(*p)));
+        } else {
+            for (size_t n = 0; n < count; ++n, p += step) dst[n] = convertPosition<Out>(scale.logPosition(*p));
+        }
     } else if (scale.kind() == AxisScale::Kind::LogChannels) {
         ClearUpperVectorHalves();
-        for (size_t n = 0; n < count; ++n, p += step) dst[n] = convertPosition<Out>(scale.channelPosition(*p));
+        if constexpr (Unscaled) {
+            if (scale.shifted()) {
+                for (size_t n = 0; n < count; ++n, p += step)
+                    dst[n] = AxisScale::clampPosition(scale.shiftedChannelUnscaled(scale.folded(*p)));
+            } else {
+                for (size_t n = 0; n < count; ++n, p += step)
+                    dst[n] = AxisScale::clampPosition(scale.channelUnscaled(scale.folded(*p)));
+            }
+        } else {
+            for (size_t n = 0; n < count; ++n, p += step) dst[n] = convertPosition<Out>(scale.channelPosition(*p));
+        }
     } else {
-        for (size_t n = 0; n < count; ++n, p += step) dst[n] = convertPosition<Out>(scale.linearPosition(*p));
+        if constexpr (Unscaled) {
+            // The clamp written out, so the loop vectorises.
+            for (size_t n = 0; n < count; ++n, p += step) {
+                const double v = static_cast<double>(scale.folded(*p));
+                dst[n] = v > 0.0 && v <= AxisScale::kMaxPosition ? v : 0.0;
+            }
+        } else {
+            for (size_t n = 0; n < count; ++n, p += step) dst[n] = convertPosition<Out>(scale.linearPosition(*p));
+        }
     }
     return count;
 }
@@ -192,6 +218,12 @@ size_t ScaleEventsToAxis(const FileRecord& record, int16_t parameter, double len
 size_t ScaleEventsToAxis(const FileRecord& record, int16_t parameter, double length,
                          int32_t first, int32_t last, int32_t step, std::span<int32_t> out) {
     return scaleColumn(record, parameter, length, first, last, step, out);
+}
+
+size_t UnscaledEventPlaces(const FileRecord& record, int16_t parameter, int32_t first, int32_t last, int32_t step,
+                           std::span<double> out, double& divisor) {
+    divisor = 1.0;
+    return scaleColumn<double, true>(record, parameter, 1.0, first, last, step, out, &divisor);
 }
 
 double ScaleValueToAxis(int32_t value, int32_t range, double length) {

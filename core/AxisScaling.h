@@ -81,6 +81,8 @@ public:
     static AxisScale forParameter(const ParameterInfo& parameter, double length);
 
     Kind kind() const { return kind_; }
+    // Whether the axis adds a shift before its logarithm (Range 262144).
+    bool shifted() const { return shift_ != 0.0f; }
 
     // The value after the negative-value option.
     float folded(float value) const {
@@ -105,26 +107,58 @@ public:
     // exact, so the place is rounded once and a value whose exact place is
     // an edge (a gate's corner, a bin's edge) lies on it, not a hair aside.
     double linearOfFolded(float v) const { return clampPosition(static_cast<double>(v) * length_ / range_); }
-    double logOfFolded(float v) const {
+    double logOfFolded(float v) const { return clampPosition(logUnscaled(v) * length_); }
+    double channelOfFolded(float v) const {
+        if (shifted()) return clampPosition(shiftedChannelUnscaled(v) * length_);
+        return clampPosition(channelUnscaled(v) * length_ / channelDen_);
+    }
+
+    // A value's place before the axis length: position(value) is, to the
+    // bit, clampPosition(unscaled(value) * length / divisor()) at every
+    // length, so a caller that needs one value at several lengths (the
+    // bending plot's moves across and down) takes the logarithm once and
+    // still rounds each place once, as position() at that length does.
+    double unscaled(float value) const {
+        const float v = folded(value);
+        switch (kind_) {
+        case Kind::Linear: return static_cast<double>(v);
+        case Kind::Log: return logUnscaled(v);
+        case Kind::LogChannels: return shifted() ? shiftedChannelUnscaled(v) : channelUnscaled(v);
+        default: return 0.0;
+        }
+    }
+    double divisor() const {
+        switch (kind_) {
+        case Kind::Linear: return range_;
+        case Kind::LogChannels: return shifted() ? 1.0 : channelDen_;
+        default: return 1.0;
+        }
+    }
+    // unscaled() of each kind of axis, for a value through folded().
+    double logOfShifted(double x) const { return (atLeastOne(x, Log10(std::max(x, 1.0)) * cpd_) - offset_) / span_; }
+    double logUnscaled(float v) const {
         // The shift is added in double precision, where the sum is exact: a
         // float sum would round about half of all values down. The logarithm
         // is taken of at least 1 and the result chosen afterwards, so no
         // branch depends on the value (values at or below 1 are common and
         // come in no order).
-        const double x = static_cast<double>(shift_) + static_cast<double>(v);
-        return clampPosition((atLeastOne(x, Log10(std::max(x, 1.0)) * cpd_) - offset_) / span_ * length_);
+        return logOfShifted(static_cast<double>(shift_) + static_cast<double>(v));
     }
-    double channelOfFolded(float v) const {
+    // Channel 0 (the value 1) and anything below lie where every value up
+    // to 1 lies: axis channel 1, c in the numerator's units. Over
+    // channelDen_.
+    double channelUnscaled(float v) const {
         const double x = static_cast<double>(v);
-        // The shifted axis places the channel's exact value: a power of ten
-        // for a whole decade, as its tick is placed.
-        if (shift_ != 0.0f) return logOfExact(std::pow(10.0, wholeNearest(Log10(x) * channels_) / channels_));
-        // Channel 0 (the value 1) and anything below lie where every value up
-        // to 1 lies: axis channel 1, c in the numerator's units.
         const double channel = wholeNearest(Log10(std::max(x, 1.0)) * channels_);
-        const double numerator = atLeastOne(x, channel * cpd_, channels_) - offsetTimesC_;
-        return clampPosition(numerator * length_ / channelDen_);
+        return atLeastOne(x, channel * cpd_, channels_) - offsetTimesC_;
     }
+    // The shifted axis places the channel's exact value, shifted: a power of
+    // ten for a whole decade, as its tick is placed.
+    double shiftedChannelUnscaled(float v) const {
+        const double x = static_cast<double>(v);
+        return logOfShifted(static_cast<double>(shift_) + std::pow(10.0, wholeNearest(Log10(x) * channels_) / channels_));
+    }
+
     // Below 0, not a number or infinite: 0. Callers turn positions into
     // whole pixels and bins, which an infinity would overflow.
     static double clampPosition(double r) {
@@ -161,12 +195,6 @@ private:
         constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52
         return (x + kRound) - kRound;
     }
-    // A channel's exact value (unshifted) on the shifted axis.
-    double logOfExact(double value) const {
-        const double x = static_cast<double>(shift_) + value;
-        return clampPosition((atLeastOne(x, Log10(std::max(x, 1.0)) * cpd_) - offset_) / span_ * length_);
-    }
-
     Kind kind_ = Kind::Zero;
     bool fold_ = false;
     float shift_ = 0.0f;
@@ -201,6 +229,14 @@ size_t ScaleEventsToAxis(const FileRecord& record, int16_t parameter, double len
 // take exactly this value.
 size_t ScaleEventsToAxis(const FileRecord& record, int16_t parameter, double length,
                          int32_t first, int32_t last, int32_t step, std::span<int32_t> out);
+
+// unscaled() of the same events, written to out[0], out[1], ... as
+// ScaleEventsToAxis writes positions, with the places that are negative or
+// not a number (whose positions are 0) as 0; the axis's divisor() is
+// written to `divisor`. place x length / divisor is then, to the bit, the
+// event's position at that length, for any length.
+size_t UnscaledEventPlaces(const FileRecord& record, int16_t parameter, int32_t first, int32_t last, int32_t step,
+                           std::span<double> out, double& divisor);
 
 // How many events first, first + step, ... <= last there are (0 when none).
 size_t SampledEventCount(int32_t first, int32_t last, int32_t step);

@@ -1,7 +1,5 @@
 #include "plots/multi/model/BendPlacement.h"
 
-#include "core/AxisScaling.h"
-
 namespace qv {
 
 BendAxisMove BendAxisVector(const AxisTable& axes, int a) {
@@ -13,50 +11,6 @@ BendAxisMove BendAxisVector(const AxisTable& axes, int a) {
     m.dx = static_cast<double>(axis.X) - start.X;
     m.dy = static_cast<double>(axis.Y) - start.Y;
     m.length = std::sqrt(m.dx * m.dx + m.dy * m.dy);
-    return m;
-}
-
-namespace {
-
-// Whether u x den is a whole number exactly: u is then that number over den
-// itself, not the double nearest to it.
-bool wholeTimes(double u, double den) {
-    const double whole = std::nearbyint(u * den);
-    return std::fma(u, den, -whole) == 0.0;
-}
-
-// AxisScale shifts and floors the log axis of this range: its places are no
-// fractions of whole numbers.
-constexpr int32_t kShiftedLogRange = 262144;
-
-}  // namespace
-
-BendAxisRoute BendAxisRouteFor(const ParameterInfo& parameter) {
-    const AxisScale unit = AxisScale::forParameter(parameter, 1.0);
-    if (unit.kind() != AxisScale::Kind::LogChannels) return BendAxisRoute::Unit;
-    if (parameter.Range == kShiftedLogRange) return BendAxisRoute::OwnLengths;
-    // Channel v lies at v x cpd / (c x Range), values at or below 1 at
-    // c / (c x Range). At length 1 channel 1 is that fraction itself
-    // exactly when it is a whole number over c x Range, and then so is every
-    // channel above it (v times as much, and few bits).
-    const int32_t c = parameter.workingChannelsPerDecade();
-    const double den = static_cast<double>(parameter.Range) * c;
-    const float channelOne = static_cast<float>(std::pow(10.0, 1.0 / c));
-    if (!wholeTimes(unit.position(channelOne), den)) return BendAxisRoute::OwnLengths;
-    return wholeTimes(unit.position(1.0f), den) ? BendAxisRoute::Unit : BendAxisRoute::UnitAboveOne;
-}
-
-BendAxisMove BendAxisMoveOn(const FileRecord& file, const AxisTable& axes, int a) {
-    BendAxisMove m = BendAxisVector(axes, a);
-    const ParameterInfo& parameter = file.Parameters[static_cast<size_t>(m.parameter)];
-    m.route = BendAxisRouteFor(parameter);
-    if (m.route == BendAxisRoute::UnitAboveOne) {
-        auto atOne = [&](double length) { return AxisScale::forParameter(parameter, length).position(1.0f); };
-        m.unitAtOne = atOne(1.0);
-        m.atOneX = m.dx < 0 ? -atOne(-m.dx) : atOne(m.dx);
-        m.atOneY = m.dy < 0 ? -atOne(-m.dy) : atOne(m.dy);
-        m.atOneLength = atOne(m.length);
-    }
     return m;
 }
 

@@ -4,13 +4,12 @@
 // the axis's parameter (0 at the axis start, the whole axis at the
 // parameter's Range). Pure functions over the file's flat columns.
 //
-// An axis moves an event across by its position on an axis as long as |dx|
-// and down by its position on an axis as long as |dy|, each the place
-// AxisScale gives at that length: for an instrument's log channels the
-// channel's place rounded once, so that a gate edge at the same place has
-// the channel on it. Where a position on an axis of length 1 times the
-// length is that same double, the route places once at length 1 and
-// multiplies (one scaling per axis instead of two): see BendAxisRoute.
+// An axis moves an event across by its position on an axis as long as dx
+// and down by its position on an axis as long as dy, each the place
+// AxisScale gives at that length (negative for a move left or up): for an
+// instrument's log channels the channel's place rounded once, so a gate
+// edge at the same place has the channel on it. The logarithm is taken once
+// per event and axis (the unscaled place); each move divides it once.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -19,7 +18,7 @@
 
 #include "core/FileRecord.h"
 #include "core/GateMembership.h"
-#include "core/QuickAxisScaling.h"
+#include "core/AxisScaling.h"
 #include "plots/multi/model/BendPlotState.h"
 
 namespace qv {
@@ -36,40 +35,14 @@ struct BendPlacement {
     double TotalAxisLength = 0;
 };
 
-// How the moves along an axis on a parameter are placed.
-enum class BendAxisRoute : uint8_t {
-    // Once on an axis of length 1, then times dx, dy and the axis length.
-    // Plain values (linear and log axes) are placed so. A column of log
-    // channels is placed so only where every place at length 1 is exact (a
-    // whole number over c x Range with a power of two below: Range a power
-    // of two and c its own channels per decade, as most instruments write),
-    // so that times any whole length it is the double AxisScale gives at
-    // that length.
-    Unit,
-    // The same, except for values at or below 1 (channel 0, placed where
-    // every value up to 1 lies): the only place at length 1 that is not
-    // exact, as for four decades of 256 channels on Range 10000. Their
-    // moves are placed at the axis's own lengths once per draw.
-    UnitAboveOne,
-    // Every move at the axis's own |dx| and |dy| (two scalings per axis).
-    OwnLengths,
-};
-BendAxisRoute BendAxisRouteFor(const ParameterInfo& parameter);
-
 // One axis as a move: its parameter and its vector from its parent's end
 // point (entry 0, at the origin, for a parent number outside the table).
 struct BendAxisMove {
     int16_t parameter = 0;
     double dx = 0, dy = 0;
     double length = 0;
-    // Filled by BendAxisMoveOn for the file placed.
-    BendAxisRoute route = BendAxisRoute::Unit;
-    double unitAtOne = 0;                         // place at length 1 of values at or below 1
-    double atOneX = 0, atOneY = 0, atOneLength = 0;  // their moves (UnitAboveOne)
 };
 BendAxisMove BendAxisVector(const AxisTable& axes, int a);
-// Axis `a` as a move over `file`'s parameter, with its route.
-BendAxisMove BendAxisMoveOn(const FileRecord& file, const AxisTable& axes, int a);
 // The sum of the lengths of every existing axis.
 double BendTotalAxisLength(const AxisTable& axes);
 
@@ -90,7 +63,7 @@ void ForEachPlacedBendBlock(const FileRecord& file, const AxisTable& axes, int32
     std::vector<BendAxisMove> moves;
     for (int a = 1; a <= BendLastAxis; ++a)
         if (axes[static_cast<size_t>(a)].Exists && FileHasParameter(file, axes[static_cast<size_t>(a)].Parameter))
-            moves.push_back(BendAxisMoveOn(file, axes, a));
+            moves.push_back(BendAxisVector(axes, a));
     const AxisRecord& root = axes[BendRootAxis];
     std::vector<double> u(BendPlacementBlock), px(BendPlacementBlock), py(BendPlacementBlock),
         dist(withDistances ? BendPlacementBlock : 0);
@@ -103,56 +76,36 @@ void ForEachPlacedBendBlock(const FileRecord& file, const AxisTable& axes, int32
         std::fill_n(px.begin(), n, static_cast<double>(root.X));
         std::fill_n(py.begin(), n, static_cast<double>(root.Y));
         if (withDistances) std::fill_n(dist.begin(), n, 0.0);
-        // The block's positions on `parameter` on an axis of the given
-        // length, into u; returns how many the file holds.
-        auto scale = [&](int16_t parameter, double length) {
-            return ScaleEventsToAxisQuick(file, parameter, length, first, blockLast, step, std::span<double>(u.data(), n));
-        };
         const double* w = u.data();
         double* x = px.data();
         double* y = py.data();
         for (const BendAxisMove& m : moves) {
+            double divisor = 1.0;
+            const size_t got = UnscaledEventPlaces(file, m.parameter, first, blockLast, step,
+                                                   std::span<double>(u.data(), n), divisor);
+            // w x dx / divisor is the place at length |dx|, signed as dx (a
+            // rounding to nearest is the same either side of 0).
             const double dx = m.dx, dy = m.dy, length = m.length;
-            if (m.route == BendAxisRoute::Unit) {
-                const size_t got = scale(m.parameter, 1.0);
+            int exponent = 0;
+            if (std::frexp(divisor, &exponent) == 0.5) {
+                // A power of two (a linear range such as 1024, a log axis's
+                // 1): dividing by it only moves the exponent, so the lengths
+                // are divided once and each place is one product, the same
+                // double.
+                const double sx = dx / divisor, sy = dy / divisor, sl = length / divisor;
                 for (size_t i = 0; i < got; ++i) {
-                    x[i] += dx * w[i];
-                    y[i] += dy * w[i];
+                    x[i] += w[i] * sx;
+                    y[i] += w[i] * sy;
                 }
                 if (distance)
-                    for (size_t i = 0; i < got; ++i) distance[i] += length * w[i];
-            } else if (m.route == BendAxisRoute::UnitAboveOne) {
-                const size_t got = scale(m.parameter, 1.0);
-                const double atOne = m.unitAtOne, atOneX = m.atOneX, atOneY = m.atOneY;
-                for (size_t i = 0; i < got; ++i) {
-                    const bool low = w[i] == atOne;
-                    x[i] += low ? atOneX : dx * w[i];
-                    y[i] += low ? atOneY : dy * w[i];
-                }
-                if (distance)
-                    for (size_t i = 0; i < got; ++i) distance[i] += w[i] == atOne ? m.atOneLength : length * w[i];
+                    for (size_t i = 0; i < got; ++i) distance[i] += w[i] * sl;
             } else {
-                // At |dx| and |dy| (an exact sign), and the distance at the
-                // axis's own length: that of the move when it is level or
-                // upright.
-                if (dx != 0) {
-                    const size_t got = scale(m.parameter, std::fabs(dx));
-                    const double sign = dx < 0 ? -1.0 : 1.0;
-                    for (size_t i = 0; i < got; ++i) x[i] += sign * w[i];
-                    if (distance && dy == 0)
-                        for (size_t i = 0; i < got; ++i) distance[i] += w[i];
+                for (size_t i = 0; i < got; ++i) {
+                    x[i] += w[i] * dx / divisor;
+                    y[i] += w[i] * dy / divisor;
                 }
-                if (dy != 0) {
-                    const size_t got = scale(m.parameter, std::fabs(dy));
-                    const double sign = dy < 0 ? -1.0 : 1.0;
-                    for (size_t i = 0; i < got; ++i) y[i] += sign * w[i];
-                    if (distance && dx == 0)
-                        for (size_t i = 0; i < got; ++i) distance[i] += w[i];
-                }
-                if (distance && dx != 0 && dy != 0) {
-                    const size_t got = scale(m.parameter, length);
-                    for (size_t i = 0; i < got; ++i) distance[i] += w[i];
-                }
+                if (distance)
+                    for (size_t i = 0; i < got; ++i) distance[i] += w[i] * length / divisor;
             }
         }
         visit(first, n, px.data(), py.data(), distance);
