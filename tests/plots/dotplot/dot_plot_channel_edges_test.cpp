@@ -275,11 +275,32 @@ TEST_P(DotPlotChannelEdges, DensityCellsAtEdges) {
     }
 }
 
+// Plot sides from 100 to 2000 pixels where a channel's place lies a hair
+// from a half pixel (closer than 1e-5 pixel, the gap between neighbouring
+// places of 65536 channels, but not on it): the first few, found from the
+// program's own places. A route that rounded the place again on its way to
+// the pixel could take such a channel onto the half and over it.
+std::vector<int64_t> SidesWithAChannelBesideAHalfPixel(const FileRecord& file, int32_t channels) {
+    std::vector<int64_t> sides;
+    std::vector<double> places(static_cast<size_t>(channels));
+    for (int64_t side = 100; side <= 2000 && sides.size() < 6; ++side) {
+        ScaleEventsToAxis(file, 1, static_cast<double>(side), 1, channels, 1, std::span<double>(places));
+        if (std::any_of(places.begin(), places.end(), [](double p) {
+                const double fromHalf = p - std::floor(p) - 0.5;
+                return fromHalf != 0.0 && std::fabs(fromHalf) < 1e-5;
+            }))
+            sides.push_back(side);
+    }
+    return sides;
+}
+
 // Dot pixels at plot sizes where channel places fall on half pixels: x is
 // Int(m + place + 1/2) and y Int(H - m - place + 1/2), so a channel on a
 // half pixel goes right on X and down on Y, to a pixel of its own (the
-// channels beside it lie on the diagonal). Every dot is drawn in a colour no
-// axis has, and the dots are compared with the channels' pixels.
+// channels beside it lie on the diagonal), and one a hair below or above a
+// half stays on the diagonal. Every dot is drawn in a colour no axis has,
+// and the dots are compared with the channels' pixels. On the shifted axis,
+// whose places lie on no half, at the sides where a place lies a hair from one.
 TEST_P(DotPlotChannelEdges, DotPixelsAtHalfPixels) {
     const ChannelEdgeAxis& a = GetParam();
     FileRecord file = test::ChannelEdgeFile(a, 2);
@@ -293,8 +314,12 @@ TEST_P(DotPlotChannelEdges, DotPixelsAtHalfPixels) {
     for (int32_t e = 1; e <= file.EventCount; ++e) file.Membership(e, 1) = 1;
     const QRgb dot = qRgb(255, 0, 0);
 
+    std::set<int64_t> sides{256, 300, 512, 1024, 2048};
+    const std::vector<int64_t> hairSides = SidesWithAChannelBesideAHalfPixel(file, a.channels);
+    EXPECT_EQ(hairSides.empty(), !a.shifted()) << a.what;
+    sides.insert(hairSides.begin(), hairSides.end());
     int32_t allOnHalves = 0;
-    for (const int64_t L : {256, 300, 512, 1024, 2048}) {
+    for (const int64_t L : sides) {
         SCOPED_TRACE(testing::Message() << "plot side " << L);
         const ChannelPlaces places(a, file, L);
         DotPlotState state;
