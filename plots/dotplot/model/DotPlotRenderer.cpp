@@ -43,20 +43,74 @@ bool shownFilter(const DotPlotState& state, const FileRecord& file, int32_t last
 // a block's events on the X channel (axis length lengthX) go to xs and on
 // the Y channel (lengthY) to ys, then visit(first, count) runs with the
 // block's first event and the number of positions both axes gave.
-template <class Out, class Visit>
+template <class OutX, class OutY, class Visit>
 void forEachScaledBlock(const FileRecord& file, const DotPlotState& state, double lengthX, double lengthY,
-                        int32_t last, int32_t step, std::vector<Out>& xs, std::vector<Out>& ys, Visit visit) {
+                        int32_t last, int32_t step, std::vector<OutX>& xs, std::vector<OutY>& ys, Visit visit) {
     xs.resize(kBlock);
     ys.resize(kBlock);
     const int64_t stride = static_cast<int64_t>(step) * kBlock;
     for (int64_t first = 1; first <= last; first += stride) {
         const int64_t lastHere = std::min<int64_t>(last, first + static_cast<int64_t>(step) * (kBlock - 1));
         const size_t n = ScaleEventsToAxisQuick(file, state.ChannelX, lengthX, static_cast<int32_t>(first),
-                                    static_cast<int32_t>(lastHere), step, std::span<Out>(xs));
+                                    static_cast<int32_t>(lastHere), step, std::span<OutX>(xs));
         const size_t ny = ScaleEventsToAxisQuick(file, state.ChannelY, lengthY, static_cast<int32_t>(first),
-                                     static_cast<int32_t>(lastHere), step, std::span<Out>(ys));
+                                     static_cast<int32_t>(lastHere), step, std::span<OutY>(ys));
         visit(first, std::min(n, ny));
     }
+}
+
+// The pixel of a dot: x = Int(m + place + 1/2) from the place on X, y =
+// Int(H - m - place + 1/2) from the place on Y, so a place on a half pixel
+// goes right on X and down on Y. False when the dot would lie beyond the
+// picture's right or top edge (places are never negative).
+//
+// A column of an instrument's channels is placed from its place as computed
+// (a double): the pixel comes from the place's whole part and fraction, both
+// exact, so a channel a hair beside a half pixel keeps its side (held as a
+// float, or with the margin added in float, it could land on the half). Any
+// other column keeps the cheaper float sum: no value of it is known to lie
+// on a half pixel, and one a hair beside it may land on either side.
+class DotPixels {
+public:
+    DotPixels(int W, int H, int m)
+        : m_(m), bottom_(H - m), left_(static_cast<float>(m)), bottomF_(static_cast<float>(H - m)),
+          maxX_(static_cast<float>(W) - 0.5f), beyondX_(static_cast<double>(W - m) - 0.5),
+          beyondY_(static_cast<double>(H - m) + 0.5) {}
+
+    bool x(float place, int& pixel) const {
+        const float fx = left_ + place;
+        if (!(fx < maxX_)) return false;
+        pixel = static_cast<int>(fx + 0.5f);
+        return true;
+    }
+    bool y(float place, int& pixel) const {
+        const float fy = bottomF_ - place;
+        if (!(fy >= -0.5f)) return false;
+        pixel = static_cast<int>(fy + 0.5f);
+        return true;
+    }
+    bool x(double place, int& pixel) const {
+        if (!(place < beyondX_)) return false;
+        const int whole = static_cast<int>(place);
+        pixel = m_ + whole + (place - whole >= 0.5 ? 1 : 0);
+        return true;
+    }
+    bool y(double place, int& pixel) const {
+        if (!(place <= beyondY_)) return false;
+        const int whole = static_cast<int>(place);
+        pixel = bottom_ - whole - (place - whole > 0.5 ? 1 : 0);
+        return true;
+    }
+
+private:
+    int m_, bottom_;
+    float left_, bottomF_, maxX_;
+    double beyondX_, beyondY_;
+};
+
+bool holdsChannels(const FileRecord& file, int channel, double length) {
+    return AxisScale::forParameter(file.Parameters[static_cast<size_t>(channel)], length).kind() ==
+           AxisScale::Kind::LogChannels;
 }
 
 }  // namespace
@@ -236,44 +290,46 @@ int64_t DotPlotRenderer::drawDots(QImage& image, DotPlotState& state, const File
     uchar* bits = image.bits();
     const qsizetype bpl = image.bytesPerLine();
     const bool large = state.DotSize == 2;
-    const float left = static_cast<float>(m);
-    const float maxX = static_cast<float>(W) - 0.5f;
-    const float bottom = static_cast<float>(H - m);
+    const DotPixels pixels(W, H, m);
 
     auto put = [&](int x, int y, uint32_t c) {
         if (x >= 0 && x < W && y >= 0 && y < H) reinterpret_cast<uint32_t*>(bits + y * bpl)[x] = c;
     };
 
     int64_t drawn = 0;
-    forEachScaledBlock(file, state, plotW, plotH, last, step, xs_, ys_, [&](int64_t first, size_t count) {
-        int64_t e = first;
-        for (size_t i = 0; i < count; ++i, e += step) {
-            if (shown && shown[e] != 1) continue;
-            // Positions are never negative, so only the far edges clip.
-            const float fx = left + xs_[i];
-            const float fy = bottom - ys_[i];
-            if (!(fx < maxX) || !(fy >= -0.5f)) continue;
-            uint32_t colour = plain;
-            for (const ColourSlot* s = slotsEnd; s != slotsBegin;) {
-                --s;
-                if (s->member[e] == 1) {
-                    colour = s->rgb;
-                    break;
+    auto drawBlocks = [&](auto& xs, auto& ys) {
+        forEachScaledBlock(file, state, plotW, plotH, last, step, xs, ys, [&](int64_t first, size_t count) {
+            int64_t e = first;
+            for (size_t i = 0; i < count; ++i, e += step) {
+                if (shown && shown[e] != 1) continue;
+                int x, y;
+                if (!pixels.x(xs[i], x) || !pixels.y(ys[i], y)) continue;
+                uint32_t colour = plain;
+                for (const ColourSlot* s = slotsEnd; s != slotsBegin;) {
+                    --s;
+                    if (s->member[e] == 1) {
+                        colour = s->rgb;
+                        break;
+                    }
+                }
+                ++drawn;
+                if (!large) {
+                    reinterpret_cast<uint32_t*>(bits + y * bpl)[x] = colour;
+                } else {
+                    put(x, y, colour);
+                    put(x + 1, y, colour);
+                    put(x, y + 1, colour);
+                    put(x + 1, y + 1, colour);
                 }
             }
-            const int x = static_cast<int>(fx + 0.5f);
-            const int y = static_cast<int>(fy + 0.5f);
-            ++drawn;
-            if (!large) {
-                reinterpret_cast<uint32_t*>(bits + y * bpl)[x] = colour;
-            } else {
-                put(x, y, colour);
-                put(x + 1, y, colour);
-                put(x, y + 1, colour);
-                put(x + 1, y + 1, colour);
-            }
-        }
-    });
+        });
+    };
+    const bool exactX = holdsChannels(file, state.ChannelX, plotW);
+    const bool exactY = holdsChannels(file, state.ChannelY, plotH);
+    if (exactX && exactY) drawBlocks(placesX_, placesY_);
+    else if (exactX) drawBlocks(placesX_, ys_);
+    else if (exactY) drawBlocks(xs_, placesY_);
+    else drawBlocks(xs_, ys_);
     return drawn;
 }
 
@@ -318,15 +374,15 @@ int64_t DotPlotRenderer::drawDensity(QImage& image, DotPlotState& state, const F
     const double maxCell = R + 10;
 
     int64_t counted = 0;
-    forEachScaledBlock(file, state, R, R, last, step, gxs_, gys_, [&](int64_t first, size_t count) {
+    forEachScaledBlock(file, state, R, R, last, step, placesX_, placesY_, [&](int64_t first, size_t count) {
         int64_t e = first;
         for (size_t i = 0; i < count; ++i, e += step) {
             if (shown && shown[e] != 1) continue;
             // Cells outside the grid are skipped, never written. Positions
             // are never negative, so the X cell is the whole part; the Y
             // cell counts down from R and is rounded towards minus infinity.
-            const double px = gxs_[i];
-            const double py = R - gys_[i];
+            const double px = placesX_[i];
+            const double py = R - placesY_[i];
             if (!(px < maxCell + 1.0 && py >= -10.0 && py < maxCell + 1.0)) continue;
             const int gx = static_cast<int>(px);
             int gy = static_cast<int>(py);

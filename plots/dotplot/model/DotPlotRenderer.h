@@ -62,8 +62,10 @@ private:
                         bool pointsWhenEitherSideSmaller);
 
     // Scratch, kept between draws so a draw allocates nothing per event.
+    // Places of a block's events as floats (dots of plain columns) and as
+    // computed (density cells, dots of columns of channels).
     std::vector<float> xs_, ys_;
-    std::vector<double> gxs_, gys_;
+    std::vector<double> placesX_, placesY_;
     std::vector<int32_t> cellX_, cellY_;
     struct ColourSlot {
         const uint8_t* member;
