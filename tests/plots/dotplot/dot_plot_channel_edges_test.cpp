@@ -232,8 +232,11 @@ TEST_P(DotPlotChannelEdges, QuadrantCrossAtEveryChannel) {
     EXPECT_EQ(onChannel.count(), 0) << onChannel.report(a);
     // Channels 64, 128, ... 960 of the axes of 1024 channels (256, 512, ...
     // 3840 of 4096) lie on whole numbers of the 10000 units, and channel 0 of
-    // the fixed decades at 1; the other axes have no channel on one.
-    const int wholes = a.axisRange == 65536 || a.shifted() ? 0 : (a.perDecade == 256 ? 16 : 15);
+    // the fixed decades at 1; on Range 10000 channel v lies at v (channel 0
+    // with channel 1); the other axes have no channel on one.
+    const int wholes = a.axisRange == 65536 || a.shifted() ? 0
+                       : a.axisRange == 10000 && a.perDecade == 2500 ? 1023
+                       : (a.perDecade == 256 ? 16 : 15);
     EXPECT_EQ(crossesOnChannels, wholes) << a.what;
 }
 
