@@ -56,7 +56,10 @@ FluxCurveBins ComputeFluxCurve(const FileRecord& file, int axisX, int axisY, con
     if (geometric) ClearUpperVectorHalves();  // one logarithm per event
     for (int64_t e = 1; e <= last; e += step) {
         if (shown && shown[e] != 1) continue;
-        const double at = static_cast<double>(xs[e]) / range * r;
+        // The product first: a whole time value times a whole resolution is
+        // exact, so a value on a bin edge is in the upper bin, not a hair
+        // below it.
+        const double at = static_cast<double>(xs[e]) * r / range;
         // Bin 0 (below one bin width), bins beyond B and values that are not
         // numbers are not counted. In 1 <= at < B + 1 the bin Int(at) is the
         // whole part, with no call to floor in the loop.

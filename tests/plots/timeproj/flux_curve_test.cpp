@@ -50,6 +50,28 @@ TEST_F(FluxCurveTest, BinZeroIsDroppedAndTheLastBinCounted) {
     EXPECT_EQ(counted, 3);  // X 1100 lies beyond the last bin
 }
 
+// A time value on a bin edge, k x range / resolution, lies in bin k, the
+// upper one: at ranges and resolutions whose quotient has no exact double
+// too (range 1023 over 341 bins puts an edge at every third value).
+TEST_F(FluxCurveTest, ATimeValueOnABinEdgeIsInTheUpperBin) {
+    struct Axis {
+        int32_t range;
+        double resolution;
+    };
+    for (const Axis a : {Axis{1023, 341}, Axis{1000, 250}, Axis{4096, 1024}, Axis{10000, 400}, Axis{999, 333}}) {
+        std::vector<std::vector<float>> events;
+        const int32_t width = static_cast<int32_t>(a.range / a.resolution);
+        for (int32_t k = 1; k < static_cast<int32_t>(a.resolution); ++k)
+            events.push_back({static_cast<float>(k * width), static_cast<float>(k)});
+        const FileRecord file = MakeFile({{"Time", a.range}, {"FL1", 1024}}, events);
+        const FluxCurveBins bins = ComputeFluxCurve(file, 1, 2, settings(a.resolution, 0), 1, nullptr);
+        int wrong = 0;
+        for (int32_t k = 1; k < static_cast<int32_t>(a.resolution); ++k)
+            wrong += bins.Count[static_cast<size_t>(k)] != 1 || bins.Value[static_cast<size_t>(k)] != k;
+        EXPECT_EQ(wrong, 0) << "range " << a.range << ", " << a.resolution << " bins";
+    }
+}
+
 TEST_F(FluxCurveTest, GeometricMeanOfTenAndAThousandIsAHundred) {
     const FileRecord file = MakeFile({{"Time", 1023}, {"FL1", 10000}}, {{500, 10}, {500, 1000}, {800, 0}});
     const FluxCurveBins bins = ComputeFluxCurve(file, 1, 2, settings(500, 0, true), 1, nullptr);
