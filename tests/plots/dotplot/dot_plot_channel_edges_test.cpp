@@ -168,6 +168,19 @@ protected:
     void TearDown() override { resetSharedState(); }
 };
 
+// The statistics of parameters 1 (X) and 2 (Y) of `file` with every
+// population of the table.
+DotPlotStatisticsInput statisticsInput(const FileRecord& file) {
+    DotPlotStatisticsInput in;
+    in.file = &file;
+    in.channelX = 1;
+    in.channelY = 2;
+    in.populations = std::span<const PopulationRecord>(g.PopulationTable);
+    in.maxPopulations = g.MaxPopulations;
+    in.maxDefinitions = g.MaxDefinitions;
+    return in;
+}
+
 // The cross at whole number q on both axes (QuadrantX = q, QuadrantY =
 // 10000 - q): a channel at q lies on the vertical line, counted right, and on
 // the horizontal line, counted lower, so in the lower right; a channel above
@@ -184,13 +197,7 @@ TEST_P(DotPlotChannelEdges, QuadrantCrossAtEveryChannel) {
     DotPlotStatisticsComputer computer;
     std::vector<DotPlotStatistics> stats;
     DotPlotQuadrantStatistics quadrants{};
-    DotPlotStatisticsInput in;
-    in.file = &file;
-    in.channelX = 1;
-    in.channelY = 2;
-    in.populations = std::span<const PopulationRecord>(g.PopulationTable);
-    in.maxPopulations = g.MaxPopulations;
-    in.maxDefinitions = g.MaxDefinitions;
+    DotPlotStatisticsInput in = statisticsInput(file);
     using Counts = std::array<int32_t, 4>;  // in DotPlotQuadrant order
     auto countsAt = [&](int64_t q) {
         in.quadrantX = static_cast<int32_t>(q);
@@ -401,13 +408,7 @@ TEST_P(DotPlotChannelEdges, PolygonGatesAtEveryChannel) {
 
     DotPlotStatisticsComputer computer;
     std::vector<DotPlotStatistics> stats;
-    DotPlotStatisticsInput in;
-    in.file = &file;
-    in.channelX = 1;
-    in.channelY = 2;
-    in.populations = std::span<const PopulationRecord>(g.PopulationTable);
-    in.maxPopulations = g.MaxPopulations;
-    in.maxDefinitions = g.MaxDefinitions;
+    DotPlotStatisticsInput in = statisticsInput(file);
 
     ChannelFaults members("gate membership"), counts("gate counts");
     const size_t perPass = static_cast<size_t>(g.membershipSlots());

@@ -33,7 +33,8 @@
 #include "plots/multi/model/ThreeDProjection.h"
 #include "plots/multi/model/ThreeDRenderer.h"
 #include "tests/plots/dotplot/DotPlotTestFiles.h"
-#include "tests/plots/multi/ChannelPlaceFractions.h"
+#include "tests/support/core/ChannelPlaceFractions.h"
+#include "tests/support/ChannelDots.h"
 #include "tests/support/core/ChannelEdgeCases.h"
 
 namespace qv {
@@ -254,10 +255,7 @@ TEST_P(MultiChannelEdges, BendDotsLieOnTheNearestPixel) {
             state.Axes = CrossAxes(L);
             state.ShownPopulation = kShown;
             state.RegionLinesShown = false;
-            struct Dot {
-                int64_t v, x, y;
-            };
-            std::vector<Dot> waiting;
+            std::vector<test::ChannelDot> waiting;
             for (int64_t v = 0; v < a.channels; ++v) {
                 const Exact x = times(at.moved(kRootX, 1, v, L), W, 10000);
                 const Exact y = times(at.moved(kRootY, -1, v, L), W, 10000);
@@ -269,30 +267,13 @@ TEST_P(MultiChannelEdges, BendDotsLieOnTheNearestPixel) {
                 if (px >= 0 && px < W && py >= 0 && py < W) waiting.push_back({v, px, py});
             }
             ChannelFaults faults("bend dot pixels");
-            while (!waiting.empty()) {
-                std::vector<Dot> now, later;
-                for (const Dot& d : waiting)
-                    (now.empty() || std::llabs(d.x - now.back().x) >= 3 ? now : later).push_back(d);
-                waiting = std::move(later);
+            test::CheckChannelDots(std::move(waiting), red, [&](const std::vector<test::ChannelDot>& now) {
                 for (int32_t e = 1; e <= shownFile.EventCount; ++e) shownFile.Membership(e, kShown) = 0;
-                for (const Dot& d : now) shownFile.Membership(static_cast<int32_t>(d.v + 1), kShown) = 1;
+                for (const test::ChannelDot& d : now) shownFile.Membership(static_cast<int32_t>(d.channel + 1), kShown) = 1;
                 QImage image(W, W, QImage::Format_RGB32);
                 renderer.render(image, state, shownFile, {});
-                std::set<std::pair<int64_t, int64_t>> lit;
-                for (int y = 0; y < W; ++y) {
-                    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-                    for (int x = 0; x < W; ++x)
-                        if (line[x] == red) lit.insert({x, y});
-                }
-                for (const Dot& d : now) {
-                    if (lit.erase({d.x, d.y}) == 1) continue;
-                    std::string seen;
-                    for (const auto& [x, y] : lit)
-                        if (std::llabs(x - d.x) <= 1 && std::llabs(y - d.y) <= 1)
-                            seen = " (drawn at " + std::to_string(x) + ", " + std::to_string(y) + ")";
-                    faults.add(d.v, "not at (" + std::to_string(d.x) + ", " + std::to_string(d.y) + ")" + seen);
-                }
-            }
+                return image;
+            }, faults);
             EXPECT_EQ(faults.count(), 0) << faults.report(a);
         }
     }

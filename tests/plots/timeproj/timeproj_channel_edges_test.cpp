@@ -19,7 +19,8 @@
 #include "core/SharedState.h"
 #include "plots/dotplot/model/DotPlotRenderer.h"
 #include "plots/timeproj/model/ScatterDisplay.h"
-#include "tests/plots/multi/ChannelPlaceFractions.h"
+#include "tests/support/core/ChannelPlaceFractions.h"
+#include "tests/support/ChannelDots.h"
 #include "tests/support/core/ChannelEdgeCases.h"
 
 namespace qv {
@@ -112,39 +113,20 @@ TEST_P(ScatterChannelEdges, DotsOnTheNearestPixel) {
         v.ShownPopulation = kShown;
         const int m = v.PlotMargin;
         const int W = static_cast<int>(L) + 2 * m;
-        struct Dot {
-            int64_t c, x, y;
-        };
-        std::vector<Dot> waiting;
+        std::vector<test::ChannelDot> waiting;
         for (int64_t c = 0; c < a.channels; ++c) {
             const Exact x = at.moved(m, 1, c, L), y = at.moved(W - m, -1, c, L);
             auto nearHalf = [](const Exact& p) { return test::nearWhole(Exact{2 * p.num + p.den, 2 * p.den}); };
             if (nearHalf(x) || nearHalf(y)) waiting.push_back({c, test::nearestUp(x), test::nearestUp(y)});
         }
         ChannelFaults faults("scatter dot pixels");
-        while (!waiting.empty()) {
-            std::vector<Dot> now, later;
-            for (const Dot& d : waiting) (now.empty() || std::llabs(d.x - now.back().x) >= 3 ? now : later).push_back(d);
-            waiting = std::move(later);
+        test::CheckChannelDots(std::move(waiting), red, [&](const std::vector<test::ChannelDot>& now) {
             for (int32_t e = 1; e <= file_.EventCount; ++e) file_.Membership(e, kShown) = 0;
-            for (const Dot& d : now) file_.Membership(static_cast<int32_t>(d.c + 1), kShown) = 1;
+            for (const test::ChannelDot& d : now) file_.Membership(static_cast<int32_t>(d.channel + 1), kShown) = 1;
             QImage image(W, W, QImage::Format_RGB32);
             DrawScatter(image, v, file_, {}, renderer_);
-            std::set<std::pair<int64_t, int64_t>> lit;
-            for (int y = 0; y < W; ++y) {
-                const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-                for (int x = 0; x < W; ++x)
-                    if (line[x] == red) lit.insert({x, y});
-            }
-            for (const Dot& d : now) {
-                if (lit.erase({d.x, d.y}) == 1) continue;
-                std::string seen;
-                for (const auto& [x, y] : lit)
-                    if (std::llabs(x - d.x) <= 1 && std::llabs(y - d.y) <= 1)
-                        seen = " (drawn at " + std::to_string(x) + ", " + std::to_string(y) + ")";
-                faults.add(d.c, "not at (" + std::to_string(d.x) + ", " + std::to_string(d.y) + ")" + seen);
-            }
-        }
+            return image;
+        }, faults);
         EXPECT_EQ(faults.count(), 0) << faults.report(a);
     }
 }
