@@ -12,6 +12,7 @@
 #include <random>
 
 #include "bench/OffscreenBenchmarks.h"
+#include "core/LogChannelValue.h"
 #include "core/SharedState.h"
 #include "plots/multi/model/BendAxes.h"
 #include "plots/multi/model/BendPlotRenderer.h"
@@ -83,7 +84,7 @@ FileRecord& MillionChannelFile() {
     for (int p = 1; p <= kChannelParameters; ++p)
         for (int32_t e = 1; e <= kEvents; ++e) {
             const double channel = std::clamp(std::round(static_cast<double>(linear.WorkingData(e, p))), 0.0, 1023.0);
-            f.WorkingData(e, p) = static_cast<float>(std::pow(10.0, channel / 340.0));
+            f.WorkingData(e, p) = LogChannelValue(channel, 340);
         }
     f.Membership = linear.Membership;
     return f;

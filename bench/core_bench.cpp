@@ -76,7 +76,7 @@ void BM_ScaleEventsToAxisColumn(benchmark::State& state) {
 BENCHMARK(BM_ScaleEventsToAxisColumn)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->ArgName("parameter")->Unit(benchmark::kMillisecond);
 
 struct PolygonData {
-    std::vector<float> xs, ys;
+    std::vector<double> xs, ys;
     std::vector<PlotPoint> points;  // point 0 unused
     std::vector<PolygonCorner> corners;
 };
@@ -90,9 +90,10 @@ const PolygonData& polygonData() {
         d.ys.resize(kEvents);
         d.points.resize(static_cast<size_t>(kEvents) + 1);
         for (int32_t k = 0; k < kEvents; ++k) {
-            d.xs[static_cast<size_t>(k)] = where(rng);
-            d.ys[static_cast<size_t>(k)] = where(rng);
-            d.points[static_cast<size_t>(k) + 1] = {d.xs[static_cast<size_t>(k)], d.ys[static_cast<size_t>(k)]};
+            const float x = where(rng), y = where(rng);
+            d.xs[static_cast<size_t>(k)] = x;
+            d.ys[static_cast<size_t>(k)] = y;
+            d.points[static_cast<size_t>(k) + 1] = {x, y};
         }
         // A ten-corner gate, concave, over much of the plot.
         const double pi = std::acos(-1.0);

@@ -19,6 +19,7 @@
 #endif
 
 #include "core/FileRecord.h"
+#include "core/Numbers.h"
 
 namespace qv {
 
@@ -41,10 +42,7 @@ inline constexpr double kDecadeSnap = 1e-12;                 // decades
 inline double Log10(double x) {
     if (!(x > 0.0)) return 0.0;
     const double decades = std::log(x) * kLog10OfE;
-    // Adding and taking away 1.5 * 2^52 rounds to the nearest whole number
-    // without a call (|decades| < 400 here).
-    constexpr double kRound = 6755399441055744.0;
-    const double whole = (decades + kRound) - kRound;
+    const double whole = WholeNearest(decades);  // |decades| < 400 here
     return std::fabs(decades - whole) < kDecadeSnap ? whole : decades;
 }
 // 1 when x <= 1, else Log10(x) * c.
@@ -149,14 +147,14 @@ public:
     // channelDen_.
     double channelUnscaled(float v) const {
         const double x = static_cast<double>(v);
-        const double channel = wholeNearest(Log10(std::max(x, 1.0)) * channels_);
+        const double channel = WholeNearest(Log10(std::max(x, 1.0)) * channels_);
         return atLeastOne(x, channel * cpd_, channels_) - offsetTimesC_;
     }
     // The shifted axis places the channel's exact value, shifted: a power of
     // ten for a whole decade, as its tick is placed.
     double shiftedChannelUnscaled(float v) const {
         const double x = static_cast<double>(v);
-        return logOfShifted(static_cast<double>(shift_) + std::pow(10.0, wholeNearest(Log10(x) * channels_) / channels_));
+        return logOfShifted(static_cast<double>(shift_) + std::pow(10.0, WholeNearest(Log10(x) * channels_) / channels_));
     }
 
     // Below 0, not a number or infinite: 0. Callers turn positions into
@@ -189,11 +187,6 @@ private:
 #else
         return x <= 1.0 ? atOrBelow : above;
 #endif
-    }
-    // The whole number nearest to x (|x| < 2^51), halves to even.
-    static double wholeNearest(double x) {
-        constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52
-        return (x + kRound) - kRound;
     }
     Kind kind_ = Kind::Zero;
     bool fold_ = false;

@@ -56,6 +56,16 @@ public:
         data_.resize(n);
         return ClaimFreshLargeBlock(data_.data());
     }
+    // Sized like resize(), with index 0 (column 0 and event 0 of every
+    // column) zero and every event's values left unset: for a matrix the
+    // caller fills event by event right after. A block fresh from the system
+    // is zero already and is not written: index 0 of a million events is
+    // four megabytes of pages the program never uses.
+    void resizeForEvents(int32_t maxEvent, int32_t maxColumn) {
+        if (resizeForOverwrite(maxEvent, maxColumn)) return;
+        std::fill_n(column(0), stride(), T{});
+        for (int32_t c = 1; c <= maxColumn_; ++c) (*this)(0, c) = T{};
+    }
     // Grows or shrinks the column dimension keeping every stored value.
     void resizeColumns(int32_t maxColumn) {
         maxColumn_ = maxColumn < 0 ? 0 : maxColumn;

@@ -603,15 +603,10 @@ bool decodeFcs(ByteSource& source, const std::string& path, FcsDecodeSplit split
     r.EventCount = events;
     r.EventsLoaded = events;
 
-    // Every element of both matrices is written below: index 0 here, the
-    // events by the decoding, which fills the working copy in the same pass.
-    // A block fresh from the system is zero already; writing its index 0
-    // would only fault in a column of pages, one by one on this thread.
-    for (EventMatrix<float>* m : {&r.PristineData, &r.WorkingData}) {
-        if (m->resizeForOverwrite(events, P)) continue;
-        std::fill_n(m->column(0), m->stride(), 0.0f);
-        for (int32_t p = 1; p <= P; ++p) (*m)(0, p) = 0.0f;
-    }
+    // Every event of both matrices is written by the decoding, which fills
+    // the working copy in the same pass.
+    r.PristineData.resizeForEvents(events, P);
+    r.WorkingData.resizeForEvents(events, P);
     layout.Begin = dataBegin;
     layout.Masks.resize(static_cast<size_t>(P));
     layout.LogChannelsPerDecade.assign(static_cast<size_t>(P), 0);

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/FiniteFloat.h"
+#include "core/Numbers.h"
 
 namespace qv {
 
@@ -23,8 +24,7 @@ inline float LogChannelValue(double channel, int32_t channelsPerDecade) {
 // Whether a stored value names a channel: a whole number (every float of
 // 2^52 or more is one) whose value lies within the float range.
 inline bool IsWholeChannel(double stored, int32_t channelsPerDecade) {
-    constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52
-    const bool whole = std::fabs(stored) >= 4503599627370496.0 || (stored + kRound) - kRound == stored;
+    const bool whole = std::fabs(stored) >= 4503599627370496.0 || WholeNearest(stored) == stored;
     return whole && std::fabs(stored) / channelsPerDecade < 38.0;
 }
 

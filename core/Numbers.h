@@ -15,6 +15,14 @@ double Int(double x);
 // Rounds toward zero: Fix(-1.5) == -1.
 double Fix(double x);
 
+// The whole number nearest to x, halves to even, for |x| < 2^51: adding
+// and taking away 1.5 x 2^52 rounds it in the arithmetic itself, with no
+// call and no branch, for the loops that run over every event.
+inline double WholeNearest(double x) {
+    constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52
+    return (x + kRound) - kRound;
+}
+
 // Round half to even to a whole number, without a range check: 2.5 -> 2,
 // 3.5 -> 4, -2.5 -> -2. NaN and infinities come back as they are.
 double RoundHalfEven(double x);

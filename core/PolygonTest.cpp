@@ -218,10 +218,7 @@ std::vector<PolygonCorner> GatePolygon(const PopulationRecord& gate) {
     return polygon;
 }
 
-namespace {
-
-template <class Coordinate>
-void pointsInPolygon(const Coordinate* xs, const Coordinate* ys, size_t count, std::span<const PolygonCorner> polygon,
+void PointsInPolygon(const double* xs, const double* ys, size_t count, std::span<const PolygonCorner> polygon,
                      uint8_t* inside) {
     const Polygon shape(polygon);
     if (!shape.usable()) {
@@ -229,18 +226,6 @@ void pointsInPolygon(const Coordinate* xs, const Coordinate* ys, size_t count, s
         return;
     }
     for (size_t k = 0; k < count; ++k) inside[k] = shape.inside(xs[k], ys[k]) ? 1 : 0;
-}
-
-}  // namespace
-
-void PointsInPolygon(const float* xs, const float* ys, size_t count,
-                     std::span<const PolygonCorner> polygon, uint8_t* inside) {
-    pointsInPolygon(xs, ys, count, polygon, inside);
-}
-
-void PointsInPolygon(const double* xs, const double* ys, size_t count,
-                     std::span<const PolygonCorner> polygon, uint8_t* inside) {
-    pointsInPolygon(xs, ys, count, polygon, inside);
 }
 
 bool PointInPolygon(double px, double py, std::span<const PolygonCorner> polygon) {

@@ -43,12 +43,10 @@ std::vector<uint8_t> PointsInPolygon(std::span<const PlotPoint> points, std::spa
 
 // The same test on precomputed coordinate arrays: inside[k] := 1 when
 // (xs[k], ys[k]) is inside, else 0, for every k < count (all of them are
-// tested). xs, ys and inside each hold count elements.
-void PointsInPolygon(const float* xs, const float* ys, size_t count,
-                     std::span<const PolygonCorner> polygon, uint8_t* inside);
-// The same for places kept in double precision: a place that lies a hair
-// from a corner's level keeps its side, where a float might round it onto
-// the level.
+// tested). xs, ys and inside each hold count elements. The places are kept
+// in double precision, as computed: a place that lies a hair from a
+// corner's level keeps its side, where a float might round it onto the
+// level.
 void PointsInPolygon(const double* xs, const double* ys, size_t count,
                      std::span<const PolygonCorner> polygon, uint8_t* inside);
 

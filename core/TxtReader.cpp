@@ -369,12 +369,8 @@ bool readTable(std::string_view bytes, const std::string& path, size_t runCount,
     }
     r.EventCount = events;
     r.EventsLoaded = events;
-    // Every event's every value is written below; only index 0 is set here.
-    // A block fresh from the system is zero already (see the FCS reader).
-    if (!r.PristineData.resizeForOverwrite(events, P)) {
-        std::fill(r.PristineData.column(0), r.PristineData.column(0) + r.PristineData.stride(), 0.0f);
-        for (int32_t p = 1; p <= P; ++p) r.PristineData(0, p) = 0.0f;
-    }
+    // Every event's every value is written below.
+    r.PristineData.resizeForEvents(events, P);
     if (layout.named) {
         r.EventNames.assign(static_cast<size_t>(events) + 1, std::string());
         r.HasEventNames = true;

@@ -129,14 +129,13 @@ std::vector<int> EventByEvent(const FileRecord& file, const PopulationRecord& ga
     const bool polygon = gate.Type == "Polygon";
     if (gate.AxisX > file.ParameterCount || (polygon && gate.AxisY > file.ParameterCount))
         return std::vector<int>(static_cast<size_t>(n), 0);
-    std::vector<float> xs(static_cast<size_t>(n)), ys(static_cast<size_t>(n));
+    std::vector<double> xs(static_cast<size_t>(n)), ys(static_cast<size_t>(n));
     std::vector<uint8_t> inside(static_cast<size_t>(n));
     for (int e = 1; e <= n; ++e) {
         const double x = ScaleEventToAxis(file, e, gate.AxisX, GatePlotSpace);
         if (polygon) {
-            xs[static_cast<size_t>(e - 1)] = static_cast<float>(x);
-            ys[static_cast<size_t>(e - 1)] =
-                static_cast<float>(GatePlotSpace - ScaleEventToAxis(file, e, gate.AxisY, GatePlotSpace));
+            xs[static_cast<size_t>(e - 1)] = x;
+            ys[static_cast<size_t>(e - 1)] = GatePlotSpace - ScaleEventToAxis(file, e, gate.AxisY, GatePlotSpace);
         } else {
             const double lo = std::min(gate.CornerX[1], gate.CornerX[2]), hi = std::max(gate.CornerX[1], gate.CornerX[2]);
             inside[static_cast<size_t>(e - 1)] = x >= lo && x <= hi;

@@ -142,7 +142,7 @@ TEST(PolygonTest, AgreesWithThePlainEdgeCountOnHardShapes) {
         ASSERT_EQ(result.size(), points.size());
         EXPECT_EQ(result[0], 0);
 
-        std::vector<float> xs, ys;
+        std::vector<double> xs, ys;
         for (size_t i = 1; i < points.size(); ++i) { xs.push_back(points[i].X); ys.push_back(points[i].Y); }
         std::vector<uint8_t> flat(xs.size(), 7);
         PointsInPolygon(xs.data(), ys.data(), xs.size(), poly, flat.data());

@@ -84,28 +84,27 @@ void ForEachPlacedBendBlock(const FileRecord& file, const AxisTable& axes, int32
             const size_t got = UnscaledEventPlaces(file, m.parameter, first, blockLast, step,
                                                    std::span<double>(u.data(), n), divisor);
             // w x dx / divisor is the place at length |dx|, signed as dx (a
-            // rounding to nearest is the same either side of 0).
-            const double dx = m.dx, dy = m.dy, length = m.length;
+            // rounding to nearest is the same either side of 0); placeAt(w, a)
+            // gives it for the moves along x and y and for the distance.
+            const auto addMoves = [&](auto placeAt, double ax, double ay, double al) {
+                for (size_t i = 0; i < got; ++i) {
+                    x[i] += placeAt(w[i], ax);
+                    y[i] += placeAt(w[i], ay);
+                }
+                if (distance)
+                    for (size_t i = 0; i < got; ++i) distance[i] += placeAt(w[i], al);
+            };
             int exponent = 0;
             if (std::frexp(divisor, &exponent) == 0.5) {
                 // A power of two (a linear range such as 1024, a log axis's
                 // 1): dividing by it only moves the exponent, so the lengths
                 // are divided once and each place is one product, the same
                 // double.
-                const double sx = dx / divisor, sy = dy / divisor, sl = length / divisor;
-                for (size_t i = 0; i < got; ++i) {
-                    x[i] += w[i] * sx;
-                    y[i] += w[i] * sy;
-                }
-                if (distance)
-                    for (size_t i = 0; i < got; ++i) distance[i] += w[i] * sl;
+                addMoves([](double place, double scaled) { return place * scaled; }, m.dx / divisor, m.dy / divisor,
+                         m.length / divisor);
             } else {
-                for (size_t i = 0; i < got; ++i) {
-                    x[i] += w[i] * dx / divisor;
-                    y[i] += w[i] * dy / divisor;
-                }
-                if (distance)
-                    for (size_t i = 0; i < got; ++i) distance[i] += w[i] * length / divisor;
+                addMoves([divisor](double place, double along) { return place * along / divisor; }, m.dx, m.dy,
+                         m.length);
             }
         }
         visit(first, n, px.data(), py.data(), distance);

@@ -3,11 +3,13 @@
 // chosen ranges and events with chosen values, membership columns for every
 // population and definition slot.
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/SharedState.h"
+#include "plots/dotplot/model/DotPlotStatistics.h"
 
 namespace qv::test {
 
@@ -51,6 +53,19 @@ inline FileRecord MakeFile(const std::vector<ParamSpec>& params, const std::vect
 inline FileRecord MakeUniformFile(int32_t count, float x, float y) {
     std::vector<std::vector<float>> events(static_cast<size_t>(count), std::vector<float>{x, y});
     return MakeFile({{"FSC", 1024}, {"SSC", 1024}}, events);
+}
+
+// The statistics of parameters 1 (X) and 2 (Y) of `file` with every
+// population of the table.
+inline DotPlotStatisticsInput StatisticsInputOf(const FileRecord& file) {
+    DotPlotStatisticsInput in;
+    in.file = &file;
+    in.channelX = 1;
+    in.channelY = 2;
+    in.populations = std::span<const PopulationRecord>(g.PopulationTable);
+    in.maxPopulations = g.MaxPopulations;
+    in.maxDefinitions = g.MaxDefinitions;
+    return in;
 }
 
 // Puts `file` into FileTable slot `slot` and returns a reference to it there.

@@ -31,103 +31,51 @@
 #include "plots/dotplot/model/DotPlotStatistics.h"
 #include "tests/plots/dotplot/DotPlotTestFiles.h"
 #include "tests/support/core/ChannelEdgeCases.h"
+#include "tests/support/core/ChannelPlaceFractions.h"
 
 namespace qv {
 namespace {
 
 using test::ChannelEdgeAxis;
 using test::ChannelFaults;
-
-int64_t floorDiv(__int128 n, __int128 d) {
-    __int128 q = n / d;
-    if (n % d != 0 && (n < 0) != (d < 0)) --q;
-    return static_cast<int64_t>(q);
-}
+using test::Exact;
 
 // Where each channel lies on an axis of one length, as the rules compare it:
-// the exact fraction on an unshifted axis, the program's own double on the
-// shifted one. Channels lie in the order of their numbers (checked), so the
-// channels below an edge are the first ones.
-class ChannelPlaces {
+// the exact fraction on an unshifted axis, the program's own double (taken
+// exactly) on the shifted one. Channels lie in the order of their numbers
+// (checked), so the channels below an edge are the first ones.
+class PlacesAtLength {
 public:
-    ChannelPlaces(const ChannelEdgeAxis& a, const FileRecord& file, int64_t length) : axis_(a) {
-        for (int32_t v = 0; v < a.channels; ++v) {
-            if (a.shifted()) places_.push_back(ScaleEventToAxis(file, v + 1, 1, static_cast<double>(length)));
-            else fractions_.push_back(test::ChannelEdgePlace(a, v, length));
-        }
+    PlacesAtLength(const ChannelEdgeAxis& a, const FileRecord& file, int64_t length) {
+        const test::ChannelPlaces at(a, file);
+        for (int32_t v = 0; v < a.channels; ++v) places_.push_back(at.place(v, length));
         for (int32_t v = 1; v < a.channels; ++v)
             EXPECT_GE(compareChannels(v, v - 1), 0) << a.what << ": channel " << v << " lies below channel " << v - 1;
     }
 
-    int32_t count() const { return axis_.channels; }
+    int32_t count() const { return static_cast<int32_t>(places_.size()); }
 
     // Channel v's place against the whole number q: -1 below, 0 on, 1 above.
-    int compare(int32_t v, int64_t q) const {
-        if (axis_.shifted()) {
-            const double p = places_[static_cast<size_t>(v)];
-            return (p > static_cast<double>(q)) - (p < static_cast<double>(q));
-        }
-        const test::ChannelPlace& f = fractions_[static_cast<size_t>(v)];
-        const __int128 num = f.num, edge = static_cast<__int128>(q) * f.den;
-        return (num > edge) - (num < edge);
-    }
+    int compare(int32_t v, int64_t q) const { return test::sideOf(place(v), q); }
     // Channel v's place against channel w's.
-    int compareChannels(int32_t v, int32_t w) const {
-        if (axis_.shifted()) {
-            const double p = places_[static_cast<size_t>(v)], o = places_[static_cast<size_t>(w)];
-            return (p > o) - (p < o);
-        }
-        return test::ChannelEdgeCompare(axis_, v, w);
-    }
+    int compareChannels(int32_t v, int32_t w) const { return test::compareExact(place(v), place(w)); }
     // The whole number the place lies on, or the one below / above it.
-    int64_t below(int32_t v) const {
-        if (axis_.shifted()) return static_cast<int64_t>(std::floor(places_[static_cast<size_t>(v)]));
-        const test::ChannelPlace& f = fractions_[static_cast<size_t>(v)];
-        return floorDiv(f.num, f.den);
-    }
-    int64_t above(int32_t v) const {
-        if (axis_.shifted()) return static_cast<int64_t>(std::ceil(places_[static_cast<size_t>(v)]));
-        const test::ChannelPlace& f = fractions_[static_cast<size_t>(v)];
-        return -floorDiv(-static_cast<__int128>(f.num), f.den);
-    }
+    int64_t below(int32_t v) const { return test::floorOf(place(v)); }
+    int64_t above(int32_t v) const { return -test::floorOf(Exact{-place(v).num, place(v).den}); }
     // The dot's pixel from the plot's left edge, Int(place + 1/2), and from
     // its bottom edge, counted downwards, Int(1/2 - place).
-    int64_t xPixelOffset(int32_t v) const {
-        if (axis_.shifted()) {
-            const double p = places_[static_cast<size_t>(v)], whole = std::floor(p);
-            return static_cast<int64_t>(whole) + (p - whole >= 0.5 ? 1 : 0);  // p - whole is exact
-        }
-        const test::ChannelPlace& f = fractions_[static_cast<size_t>(v)];
-        return floorDiv(2 * static_cast<__int128>(f.num) + f.den, 2 * static_cast<__int128>(f.den));
-    }
+    int64_t xPixelOffset(int32_t v) const { return test::nearestUp(place(v)); }
     int64_t yPixelOffset(int32_t v) const {
-        if (axis_.shifted()) {
-            const double p = places_[static_cast<size_t>(v)], whole = std::ceil(p);
-            return -static_cast<int64_t>(whole) + (whole - p >= 0.5 ? 1 : 0);  // exact where it decides
-        }
-        const test::ChannelPlace& f = fractions_[static_cast<size_t>(v)];
-        return floorDiv(static_cast<__int128>(f.den) - 2 * static_cast<__int128>(f.num),
-                        2 * static_cast<__int128>(f.den));
+        const Exact& p = place(v);
+        return test::floorOf(Exact{p.den - 2 * p.num, 2 * p.den});
     }
     // Int(place) and Int(top - place), the cells of the density grid.
-    int64_t cell(int32_t v, int64_t length) const {
-        return axis_.shifted() ? below(v) : test::ChannelEdgeWhole(axis_, v, length);
-    }
-    int64_t cellFromTop(int32_t v, int64_t length, int64_t top) const {
-        return axis_.shifted() ? top - above(v) : test::ChannelEdgeWholeFromTop(axis_, v, length, top);
-    }
+    int64_t cell(int32_t v) const { return below(v); }
+    int64_t cellFromTop(int32_t v, int64_t top) const { return test::floorOf(test::wholePlus(top, -1, place(v))); }
 
     // Whether the place is a whole number, or a whole number and a half.
     bool onWhole(int32_t v) const { return compare(v, below(v)) == 0; }
-    bool onHalf(int32_t v) const {
-        if (axis_.shifted()) {
-            const double p = places_[static_cast<size_t>(v)];
-            return p - std::floor(p) == 0.5;
-        }
-        const test::ChannelPlace& f = fractions_[static_cast<size_t>(v)];
-        const __int128 twice = 2 * static_cast<__int128>(f.num);
-        return twice % f.den == 0 && (twice / f.den) % 2 == 1;
-    }
+    bool onHalf(int32_t v) const { return test::halfSide(place(v)) == 0; }
 
     // The first channel at or above q, and the first above it (count() when none).
     int32_t firstAtOrAbove(int64_t q) const { return firstWhere([&](int32_t v) { return compare(v, q) >= 0; }); }
@@ -146,6 +94,7 @@ public:
     }
 
 private:
+    const Exact& place(int32_t v) const { return places_[static_cast<size_t>(v)]; }
     template <class Test>
     int32_t firstWhere(Test test) const {
         int32_t lo = 0, hi = count();
@@ -157,9 +106,7 @@ private:
         return lo;
     }
 
-    ChannelEdgeAxis axis_;
-    std::vector<test::ChannelPlace> fractions_;
-    std::vector<double> places_;
+    std::vector<Exact> places_;
 };
 
 class DotPlotChannelEdges : public ::testing::TestWithParam<ChannelEdgeAxis> {
@@ -167,19 +114,6 @@ protected:
     void SetUp() override { resetSharedState(); }
     void TearDown() override { resetSharedState(); }
 };
-
-// The statistics of parameters 1 (X) and 2 (Y) of `file` with every
-// population of the table.
-DotPlotStatisticsInput statisticsInput(const FileRecord& file) {
-    DotPlotStatisticsInput in;
-    in.file = &file;
-    in.channelX = 1;
-    in.channelY = 2;
-    in.populations = std::span<const PopulationRecord>(g.PopulationTable);
-    in.maxPopulations = g.MaxPopulations;
-    in.maxDefinitions = g.MaxDefinitions;
-    return in;
-}
 
 // The cross at whole number q on both axes (QuadrantX = q, QuadrantY =
 // 10000 - q): a channel at q lies on the vertical line, counted right, and on
@@ -191,13 +125,13 @@ TEST_P(DotPlotChannelEdges, QuadrantCrossAtEveryChannel) {
     const ChannelEdgeAxis& a = GetParam();
     const FileRecord file = test::ChannelEdgeFile(a, 2);
     ASSERT_TRUE(file.Loaded);
-    const ChannelPlaces places(a, file, 10000);
+    const PlacesAtLength places(a, file, 10000);
     const int32_t n = places.count();
 
     DotPlotStatisticsComputer computer;
     std::vector<DotPlotStatistics> stats;
     DotPlotQuadrantStatistics quadrants{};
-    DotPlotStatisticsInput in = statisticsInput(file);
+    DotPlotStatisticsInput in = test::StatisticsInputOf(file);
     using Counts = std::array<int32_t, 4>;  // in DotPlotQuadrant order
     auto countsAt = [&](int64_t q) {
         in.quadrantX = static_cast<int32_t>(q);
@@ -258,11 +192,11 @@ TEST_P(DotPlotChannelEdges, DensityCellsAtEdges) {
     resolutions.insert(a.channels);
     for (const int64_t R : resolutions) {
         SCOPED_TRACE(testing::Message() << "resolution " << R);
-        const ChannelPlaces places(a, file, R);
+        const PlacesAtLength places(a, file, R);
         std::map<std::pair<int64_t, int64_t>, std::vector<int32_t>> expected;  // cell -> its channels
         int32_t onEdges = 0;
         for (int32_t v = 0; v < places.count(); ++v) {
-            expected[{places.cell(v, R), places.cellFromTop(v, R, R)}].push_back(v);
+            expected[{places.cell(v), places.cellFromTop(v, R)}].push_back(v);
             onEdges += places.onWhole(v);
         }
 
@@ -333,7 +267,7 @@ TEST_P(DotPlotChannelEdges, DotPixelsAtHalfPixels) {
     int32_t allOnHalves = 0;
     for (const int64_t L : sides) {
         SCOPED_TRACE(testing::Message() << "plot side " << L);
-        const ChannelPlaces places(a, file, L);
+        const PlacesAtLength places(a, file, L);
         DotPlotState state;
         const int m = state.Margin;
         const int side = static_cast<int>(L) + 2 * m;
@@ -380,7 +314,7 @@ TEST_P(DotPlotChannelEdges, PolygonGatesAtEveryChannel) {
     FileRecord& file = test::PutFile(1, test::ChannelEdgeFile(a, 2));
     ASSERT_TRUE(file.Loaded);
     file.Membership.resize(file.EventCount, g.membershipSlots());
-    const ChannelPlaces places(a, file, 10000);
+    const PlacesAtLength places(a, file, 10000);
     const int32_t n = places.count();
 
     struct Gate {
@@ -408,7 +342,7 @@ TEST_P(DotPlotChannelEdges, PolygonGatesAtEveryChannel) {
 
     DotPlotStatisticsComputer computer;
     std::vector<DotPlotStatistics> stats;
-    DotPlotStatisticsInput in = statisticsInput(file);
+    DotPlotStatisticsInput in = test::StatisticsInputOf(file);
 
     ChannelFaults members("gate membership"), counts("gate counts");
     const size_t perPass = static_cast<size_t>(g.membershipSlots());

@@ -28,16 +28,7 @@ class DotPlotStatisticsTest : public ::testing::Test {
 protected:
     void SetUp() override { resetSharedState(); }
 
-    DotPlotStatisticsInput input(const FileRecord& file) const {
-        DotPlotStatisticsInput in;
-        in.file = &file;
-        in.channelX = 1;
-        in.channelY = 2;
-        in.populations = std::span<const PopulationRecord>(g.PopulationTable);
-        in.maxPopulations = g.MaxPopulations;
-        in.maxDefinitions = g.MaxDefinitions;
-        return in;
-    }
+    DotPlotStatisticsInput input(const FileRecord& file) const { return test::StatisticsInputOf(file); }
 
     std::vector<DotPlotStatistics> populations(const DotPlotStatisticsInput& in) {
         std::vector<DotPlotStatistics> stats(static_cast<size_t>(g.membershipSlots()) + 1);

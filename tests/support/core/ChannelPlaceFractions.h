@@ -64,6 +64,11 @@ inline int64_t floorOf(const Exact& x) {
     if (x.num % x.den != 0 && x.num < 0) --q;
     return static_cast<int64_t>(q);
 }
+// -1, 0, 1 as x lies below, at or above y.
+inline int compareExact(const Exact& x, const Exact& y) {
+    const __int128 a = x.num * y.den, b = y.num * x.den;
+    return (a > b) - (a < b);
+}
 // -1, 0, 1 as x lies below, at or above the whole number k.
 inline int sideOf(const Exact& x, int64_t k) {
     const __int128 d = x.num - static_cast<__int128>(k) * x.den;
