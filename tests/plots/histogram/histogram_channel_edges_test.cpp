@@ -36,27 +36,13 @@
 #include "plots/modeller/model/ModellerRenderer.h"
 #include "plots/modeller/model/ModellerState.h"
 #include "tests/support/core/ChannelEdgeCases.h"
+#include "tests/support/core/ChannelPlaceFractions.h"
 
 namespace qv {
 namespace {
 
 using test::ChannelEdgeAxis;
 using test::ChannelFaults;
-using test::ChannelPlace;
-
-// The sign of d - num / den, exactly (d finite, not negative and below
-// 2^60, the place of a channel on any length here).
-int compareWithFraction(double d, const ChannelPlace& p) {
-    if (d == 0.0) return p.num > 0 ? -1 : 0;
-    int exponent = 0;
-    const double fraction = std::frexp(d, &exponent);  // d = fraction x 2^exponent
-    const __int128 mantissa = static_cast<__int128>(std::ldexp(fraction, 53));
-    const int shift = exponent - 53;  // d = mantissa x 2^shift
-    __int128 left = mantissa * p.den, right = p.num;
-    if (shift < 0) right <<= -shift;
-    else left <<= shift;
-    return (left > right) - (left < right);
-}
 
 // The axis's file, one event per channel, in file slot 1, and where each
 // channel lies: its whole bin, pixel or cell, and which channels share a place.
@@ -85,24 +71,18 @@ public:
         return AxisScale::forParameter(file().Parameters[1], length).position(value);
     }
     // Int(place) of channel v on an axis of `length`.
-    int64_t whole(int64_t v, int64_t length) const {
-        if (a_.shifted()) return static_cast<int64_t>(std::floor(programPlace(v, static_cast<double>(length))));
-        return test::ChannelEdgeWhole(a_, v, length);
-    }
+    int64_t whole(int64_t v, int64_t length) const { return test::floorOf(places_.place(v, length)); }
     // Channel w's place as the double an edge put there is.
-    double edge(int64_t w, int64_t length) const {
-        if (a_.shifted()) return programPlace(w, static_cast<double>(length));
-        return test::ChannelEdgePlace(a_, w, length).nearest();
-    }
+    double edge(int64_t w, int64_t length) const { return places_.placeDouble(w, length); }
     // Whether `d` is channel w's place exactly (on the shifted axis: the
     // program's own place).
     bool holdsPlace(double d, int64_t w, int64_t length) const {
-        if (a_.shifted()) return d == programPlace(w, static_cast<double>(length));
-        return compareWithFraction(d, test::ChannelEdgePlace(a_, w, length)) == 0;
+        return test::compareExact(test::exactOf(d), places_.place(w, length)) == 0;
     }
 
 private:
     const ChannelEdgeAxis& a_;
+    const test::ChannelPlaces places_{a_, g.FileTable[1]};
     std::vector<int64_t> rank_;
 };
 
